@@ -1,0 +1,369 @@
+#pragma once
+// How each kind of field value is read from scene data, written back as JSON (for dumps, checks and
+// tools), copied into a template copy, and named in `arbook types`.
+//
+// A FieldTraits<T> specialisation provides:
+//   static std::string typeName();
+//   static bool load(const Json& j, T& out, ReadContext& ctx);   // false after ctx.error(...)
+//   static Json save(const T& value);
+//   static void copy(const T& from, T& to, const Remap& remap);  // remap: original -> copy
+// Built in: bool, int, float, double, std::string, Vec2, Vec3, Color, Ref<Node>, Ref<component>,
+// AssetPath, enums declared with ARBOOK_ENUM, records declared with ARBOOK_RECORD, std::vector of
+// any of these, and EventBinding (Binding.h).
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Node.h"
+
+namespace arbook {
+
+using Json = nlohmann::ordered_json;
+
+class Component;
+
+// Maps originals to their copies while a subtree is copied.
+using Remap = std::unordered_map<const Object*, Object*>;
+
+// A path of a file inside the book ("media/intro.mp4"); the loader checks that it exists.
+struct AssetPath {
+    std::string path;
+    bool empty() const { return path.empty(); }
+    friend bool operator==(const AssetPath&, const AssetPath&) = default;
+};
+
+// What a value reader needs: where it is (for messages), how to find nodes, and a place for work that
+// must wait until every node of the scene exists (references).
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    // Reports an error at the current location; `what` says what is wrong.
+    virtual void error(const std::string& what) = 0;
+    // The node a reference names: "@a/b" from the scene's roots, "#T/a" inside template T; nullptr
+    // (after an error) when there is none.
+    virtual Node* resolveNode(const std::string& ref) = 0;
+    // Whether a file of the book exists.
+    virtual bool assetExists(const std::string& path) = 0;
+    // Runs `work` once every node of the scene exists (at once when they already do).
+    virtual void later(std::function<void()> work) = 0;
+    // A sub-location for nested values ("[2]", ".anim").
+    std::string location;
+};
+
+// Helper that pushes a nested location for the life of a scope.
+class LocationScope {
+public:
+    LocationScope(ReadContext& ctx, const std::string& part) : ctx_(ctx), saved_(ctx.location) {
+        ctx.location += part;
+    }
+    ~LocationScope() { ctx_.location = saved_; }
+    LocationScope(const LocationScope&) = delete;
+    LocationScope& operator=(const LocationScope&) = delete;
+
+private:
+    ReadContext& ctx_;
+    std::string saved_;
+};
+
+std::string jsonKindName(const Json& j);
+
+template <class T, class Enable = void>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<bool> {
+    static std::string typeName() { return "bool"; }
+    static bool load(const Json& j, bool& out, ReadContext& ctx);
+    static Json save(bool v) { return v; }
+    static void copy(const bool& f, bool& t, const Remap&) { t = f; }
+};
+
+template <>
+struct FieldTraits<int> {
+    static std::string typeName() { return "int"; }
+    static bool load(const Json& j, int& out, ReadContext& ctx);
+    static Json save(int v) { return v; }
+    static void copy(const int& f, int& t, const Remap&) { t = f; }
+};
+
+template <>
+struct FieldTraits<float> {
+    static std::string typeName() { return "float"; }
+    static bool load(const Json& j, float& out, ReadContext& ctx);
+    static Json save(float v);
+    static void copy(const float& f, float& t, const Remap&) { t = f; }
+};
+
+template <>
+struct FieldTraits<double> {
+    static std::string typeName() { return "double"; }
+    static bool load(const Json& j, double& out, ReadContext& ctx);
+    static Json save(double v) { return std::isfinite(v) ? Json(v) : Json(std::to_string(v)); }
+    static void copy(const double& f, double& t, const Remap&) { t = f; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static std::string typeName() { return "string"; }
+    static bool load(const Json& j, std::string& out, ReadContext& ctx);
+    static Json save(const std::string& v) { return v; }
+    static void copy(const std::string& f, std::string& t, const Remap&) { t = f; }
+};
+
+template <>
+struct FieldTraits<Vec2> {
+    static std::string typeName() { return "Vec2"; }
+    static bool load(const Json& j, Vec2& out, ReadContext& ctx);
+    static Json save(const Vec2& v);
+    static void copy(const Vec2& f, Vec2& t, const Remap&) { t = f; }
+};
+
+template <>
+struct FieldTraits<Vec3> {
+    static std::string typeName() { return "Vec3"; }
+    static bool load(const Json& j, Vec3& out, ReadContext& ctx);
+    static Json save(const Vec3& v);
+    static void copy(const Vec3& f, Vec3& t, const Remap&) { t = f; }
+};
+
+template <>
+struct FieldTraits<Color> {
+    static std::string typeName() { return "Color"; }
+    static bool load(const Json& j, Color& out, ReadContext& ctx);
+    static Json save(const Color& v);
+    static void copy(const Color& f, Color& t, const Remap&) { t = f; }
+};
+
+template <>
+struct FieldTraits<AssetPath> {
+    static std::string typeName() { return "Asset"; }
+    static bool load(const Json& j, AssetPath& out, ReadContext& ctx);
+    static Json save(const AssetPath& v) { return v.path.empty() ? Json() : Json(v.path); }
+    static void copy(const AssetPath& f, AssetPath& t, const Remap&) { t = f; }
+};
+
+// Reference text of a node: "@path" for a scene node, "#path" for a template node, null for none.
+Json nodeRefJson(const Node* node);
+// The registered type name of a component type, for messages and `arbook types`.
+std::string registeredName(const std::type_info& type);
+
+template <>
+struct FieldTraits<Ref<Node>> {
+    static std::string typeName() { return "Node"; }
+    static bool load(const Json& j, Ref<Node>& out, ReadContext& ctx);
+    static Json save(const Ref<Node>& v) { return nodeRefJson(v.get()); }
+    static void copy(const Ref<Node>& f, Ref<Node>& t, const Remap& remap);
+};
+
+// A component reference is written as the node that carries it: "@path". The first component of
+// the field's type on that node is taken.
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static std::string typeName() { return "Ref<" + registeredName(typeid(T)) + ">"; }
+    static bool load(const Json& j, Ref<T>& out, ReadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        if (!j.is_string()) {
+            ctx.error("expected a reference \"@path\" to a node with " + registeredName(typeid(T)) + ", found " +
+                      jsonKindName(j));
+            return false;
+        }
+        const std::string ref = j.get<std::string>();
+        const std::string where = ctx.location;
+        ctx.later([&out, ref, where, &ctx] {
+            const std::string saved = ctx.location;
+            ctx.location = where;
+            if (Node* n = ctx.resolveNode(ref)) {
+                if (T* c = n->getComponent<T>()) {
+                    out = Ref<T>(c);
+                } else {
+                    ctx.error("node \"" + ref + "\" has no " + registeredName(typeid(T)) + " component");
+                }
+            }
+            ctx.location = saved;
+        });
+        return true;
+    }
+    static Json save(const Ref<T>& v) { return v ? nodeRefJson(&static_cast<const Component*>(v.get())->node()) : Json(); }
+    static void copy(const Ref<T>& f, Ref<T>& t, const Remap& remap) {
+        auto it = f ? remap.find(static_cast<const Object*>(static_cast<const Component*>(f.get()))) : remap.end();
+        t = it != remap.end() ? Ref<T>(dynamic_cast<T*>(static_cast<Component*>(it->second))) : f;
+    }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static std::string typeName() { return "list<" + FieldTraits<T>::typeName() + ">"; }
+    static bool load(const Json& j, std::vector<T>& out, ReadContext& ctx) {
+        if (!j.is_array()) {
+            ctx.error("expected a list of " + FieldTraits<T>::typeName() + ", found " + jsonKindName(j));
+            return false;
+        }
+        // Sized once: references resolved later point at the elements.
+        out.clear();
+        out.resize(j.size());
+        bool ok = true;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            LocationScope at(ctx, "[" + std::to_string(i) + "]");
+            ok = FieldTraits<T>::load(j[i], out[i], ctx) && ok;
+        }
+        return ok;
+    }
+    static Json save(const std::vector<T>& v) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(FieldTraits<T>::save(e));
+        return a;
+    }
+    static void copy(const std::vector<T>& f, std::vector<T>& t, const Remap& remap) {
+        t.clear();
+        t.resize(f.size());
+        for (std::size_t i = 0; i < f.size(); ++i) FieldTraits<T>::copy(f[i], t[i], remap);
+    }
+};
+
+// --- enums: ARBOOK_ENUM(Language, {"English", "China", "Thailand", "Japan"}) next to the enum ---
+template <class E>
+struct EnumNames;  // static const std::vector<std::string>& names(); value i is names()[i]
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string typeName() { return EnumNames<E>::typeName(); }
+    static bool load(const Json& j, E& out, ReadContext& ctx) {
+        const auto& names = EnumNames<E>::names();
+        if (j.is_number_integer()) {
+            const auto v = j.get<long long>();
+            if (v >= 0 && v < static_cast<long long>(names.size())) {
+                out = static_cast<E>(v);
+                return true;
+            }
+        } else if (j.is_string()) {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == j.get<std::string>()) {
+                    out = static_cast<E>(i);
+                    return true;
+                }
+            }
+        }
+        std::string all;
+        for (const auto& n : names) all += (all.empty() ? "" : ", ") + n;
+        ctx.error("expected one of " + typeName() + " (" + all + "), found " + j.dump());
+        return false;
+    }
+    static Json save(const E& v) {
+        const auto& names = EnumNames<E>::names();
+        const auto i = static_cast<std::size_t>(v);
+        return i < names.size() ? Json(names[i]) : Json(static_cast<long long>(v));
+    }
+    static void copy(const E& f, E& t, const Remap&) { t = f; }
+};
+
+// --- fields, type-erased: the registry and records keep these ---
+struct FieldInfo {
+    std::string name;
+    std::string type;
+    // For a component field: the component as the object that declares the field.
+    std::function<void*(Component&)> self;
+    std::function<bool(void* obj, const Json&, ReadContext&)> load;
+    std::function<Json(const void* obj)> save;
+    std::function<void(const void* from, void* to, const Remap&)> copy;
+};
+
+template <class Owner, class F>
+FieldInfo makeField(std::string name, F Owner::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = FieldTraits<F>::typeName();
+    f.load = [member](void* obj, const Json& j, ReadContext& ctx) {
+        return FieldTraits<F>::load(j, static_cast<Owner*>(obj)->*member, ctx);
+    };
+    f.save = [member](const void* obj) { return FieldTraits<F>::save(static_cast<const Owner*>(obj)->*member); };
+    f.copy = [member](const void* from, void* to, const Remap& remap) {
+        FieldTraits<F>::copy(static_cast<const Owner*>(from)->*member, static_cast<Owner*>(to)->*member, remap);
+    };
+    return f;
+}
+
+// Loads a JSON object into the fields of one object; unknown keys are errors. `what` names the
+// object's type in messages.
+bool loadFields(const std::vector<FieldInfo>& fields, void* obj, const Json& j, const std::string& what,
+                ReadContext& ctx, const std::vector<std::string>& ignoredKeys = {});
+const FieldInfo* findField(const std::vector<FieldInfo>& fields, std::string_view name);
+
+// --- records: plain structs that describe their fields next to their declaration ---
+//   struct Coordinate {
+//       int x = 0, y = 0;
+//       static void describe(RecordBuilder<Coordinate>& r) { r.name("Coordinate").field("x", &Coordinate::x)...; }
+//   };
+template <class T>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(std::string& name, std::vector<FieldInfo>& fields) : name_(name), fields_(fields) {}
+    RecordBuilder& name(std::string n) {
+        name_ = std::move(n);
+        return *this;
+    }
+    template <class F>
+    RecordBuilder& field(std::string n, F T::*member) {
+        fields_.push_back(makeField<T>(std::move(n), member));
+        return *this;
+    }
+
+private:
+    std::string& name_;
+    std::vector<FieldInfo>& fields_;
+};
+
+template <class T>
+struct RecordInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    static const RecordInfo& get() {
+        static const RecordInfo info = [] {
+            RecordInfo r;
+            RecordBuilder<T> b(r.name, r.fields);
+            T::describe(b);
+            return r;
+        }();
+        return info;
+    }
+};
+
+template <class T>
+struct FieldTraits<T, std::void_t<decltype(&T::describe)>> {
+    static std::string typeName() { return RecordInfo<T>::get().name; }
+    static bool load(const Json& j, T& out, ReadContext& ctx) {
+        return loadFields(RecordInfo<T>::get().fields, &out, j, typeName(), ctx);
+    }
+    static Json save(const T& v) {
+        Json o = Json::object();
+        for (const auto& f : RecordInfo<T>::get().fields) o[f.name] = f.save(&v);
+        return o;
+    }
+    static void copy(const T& f, T& t, const Remap& remap) {
+        for (const auto& field : RecordInfo<T>::get().fields) field.copy(&f, &t, remap);
+    }
+};
+
+#define ARBOOK_ENUM(E, ...)                                                  \
+    template <>                                                              \
+    struct arbook::EnumNames<E> {                                            \
+        static std::string typeName() { return #E; }                         \
+        static const std::vector<std::string>& names() {                     \
+            static const std::vector<std::string> list = __VA_ARGS__;        \
+            return list;                                                     \
+        }                                                                    \
+    }
+
+}  // namespace arbook

@@ -1,0 +1,36 @@
+#pragma once
+// The runtime's math types. glm stays behind these names so that components see only arbook types.
+//
+// Euler convention: angles in degrees; a rotation (x, y, z) turns about Z first, then about X, then
+// about Y, all about the parent's fixed axes (so q = qY * qX * qZ). Angles read back from a rotation
+// lie in [0, 360). The coordinate system is left as glm's: right-handed, Y up.
+
+#define GLM_FORCE_XYZW_ONLY
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace arbook {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+inline constexpr Quat kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+// Rotation from Euler angles in degrees (convention above).
+Quat eulerDegrees(const Vec3& degrees);
+// Euler angles in degrees of a rotation, each in [0, 360).
+Vec3 toEulerDegrees(const Quat& rotation);
+// Rotation of `degrees` about `axis` (need not be normalised; a zero axis gives no rotation).
+Quat angleAxis(float degrees, const Vec3& axis);
+// An angle mapped into [0, 360).
+float wrapDegrees(float degrees);
+
+}  // namespace arbook

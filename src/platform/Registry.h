@@ -1,0 +1,184 @@
+#pragma once
+// The type registry: every component type declares, in one block next to its class, the names that
+// scene data may use: its fields (with their types and defaults), its operations by binding key with
+// their argument types, and its static fields with their start values.
+//
+//   ARBOOK_REGISTER(Lesson2_2_BMI) {
+//       type.field("weight", &Lesson2_2_BMI::weight)
+//           .op("ProcessBMI", &Lesson2_2_BMI::ProcessBMI)
+//           .global("instance", &Lesson2_2_BMI::instance, nullptr);
+//   }
+//
+// A derived type calls type.base<Base>() to take over the base's fields and operations. Statics are
+// put back to their start values when an App starts.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FieldTraits.h"
+#include "platform/Value.h"
+
+namespace arbook {
+
+struct OperationInfo {
+    std::string name;
+    std::vector<std::string> args;
+    // `target` is the component (or, for the built-in "Node" type, the node); args are converted already.
+    std::function<void(Object& target, const std::vector<Value>& args)> invoke;
+};
+
+struct StaticInfo {
+    std::string name;
+    std::string type;
+    std::function<Json()> save;
+    std::function<void()> reset;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::string baseName;  // empty without a registered base
+    std::type_index baseType = typeid(void);
+    bool abstract = false;
+    std::function<std::unique_ptr<Component>()> make;  // empty for abstract types
+    std::function<Component*(const Node&)> findOn;     // first live component of this type on a node
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::vector<StaticInfo> statics;
+    // Reference fields a component of this type uses without a check; `arbook check` warns when empty.
+    std::vector<std::string> required;
+
+    const FieldInfo* field(std::string_view n) const { return findField(fields, n); }
+    const OperationInfo* operation(std::string_view n) const;
+    const StaticInfo* staticField(std::string_view n) const;
+};
+
+template <class T>
+class TypeBuilder;
+
+class Registry {
+public:
+    static Registry& instance();
+
+    // Called by ARBOOK_REGISTER at static initialisation; the block runs on first use of the registry.
+    template <class T>
+    static bool declare(const char* name, void (*describe)(TypeBuilder<T>&));
+
+    // Runs every registration block once (bases before derived types).
+    void build();
+    const TypeInfo* find(std::string_view name);
+    const TypeInfo* find(const std::type_info& type);
+    const TypeInfo* typeOf(const Component& c) { return find(typeid(c)); }
+    // Every registered type, by name.
+    std::vector<const TypeInfo*> all();
+    // The built-in pseudo type "Node": operations on the node itself (SetActive ...).
+    const TypeInfo& nodeType();
+
+private:
+    struct Declared {
+        std::string name;
+        std::type_index type;
+        std::function<void(TypeInfo&)> describe;
+    };
+    void buildOne(std::size_t index, std::vector<int>& state);
+
+    std::vector<Declared> declared_;
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+    std::unique_ptr<TypeInfo> nodeType_;
+    bool built_ = false;
+};
+
+namespace detail {
+template <class T, class R, class... A, std::size_t... I>
+void invokeWith(T& obj, R (T::*fn)(A...), const std::vector<Value>& args, std::index_sequence<I...>) {
+    (void)(obj.*fn)(valueAs<A>(args[I])...);
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class F>
+    TypeBuilder& field(std::string name, F T::*member) {
+        FieldInfo f = makeField<T>(std::move(name), member);
+        f.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A reference field that the type uses without checking it; `arbook check` warns when it is empty.
+    template <class F>
+    TypeBuilder& required(std::string name, F T::*member) {
+        info_.required.push_back(name);
+        return field(std::move(name), member);
+    }
+
+    // A bound operation; a result it returns is dropped when a binding calls it.
+    template <class Owner, class R, class... A>
+    TypeBuilder& op(std::string name, R (Owner::*fn)(A...)) {
+        static_assert(std::is_base_of_v<Owner, T>);
+        OperationInfo o;
+        o.name = std::move(name);
+        (o.args.emplace_back(argTypeName<A>()), ...);
+        o.invoke = [fn](Object& target, const std::vector<Value>& args) {
+            Owner& obj = static_cast<Owner&>(static_cast<T&>(static_cast<Component&>(target)));
+            detail::invokeWith(obj, fn, args, std::index_sequence_for<A...>{});
+        };
+        info_.operations.push_back(std::move(o));
+        return *this;
+    }
+
+    template <class S>
+    TypeBuilder& global(std::string name, S* variable, S start) {
+        StaticInfo s;
+        s.name = std::move(name);
+        s.type = FieldTraits<S>::typeName();
+        s.save = [variable] { return FieldTraits<S>::save(*variable); };
+        s.reset = [variable, start] { *variable = start; };
+        info_.statics.push_back(std::move(s));
+        return *this;
+    }
+
+    template <class B>
+    TypeBuilder& base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.baseType = std::type_index(typeid(B));
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class T>
+bool Registry::declare(const char* name, void (*describe)(TypeBuilder<T>&)) {
+    Declared d{name, std::type_index(typeid(T)), [describe, name](TypeInfo& info) {
+                   info.name = name;
+                   info.type = std::type_index(typeid(T));
+                   info.abstract = std::is_abstract_v<T>;
+                   if constexpr (!std::is_abstract_v<T>) {
+                       info.make = [] { return std::unique_ptr<Component>(Component::make<T>()); };
+                   }
+                   info.findOn = [](const Node& n) -> Component* { return n.getComponent<T>(); };
+                   TypeBuilder<T> b(info);
+                   describe(b);
+               }};
+    instance().declared_.push_back(std::move(d));
+    return true;
+}
+
+#define ARBOOK_REGISTER(T)                                                                        \
+    static void arbookDescribe_##T(::arbook::TypeBuilder<T>& type);                               \
+    [[maybe_unused]] static const bool arbookRegistered_##T =                                     \
+        ::arbook::Registry::declare<T>(#T, &arbookDescribe_##T);                                  \
+    static void arbookDescribe_##T([[maybe_unused]] ::arbook::TypeBuilder<T>& type)
+
+}  // namespace arbook
