@@ -19,6 +19,7 @@
 #include "platform/RoutineScheduler.h"
 #include "platform/ScheduledCalls.h"
 #include "platform/Services.h"
+#include "platform/Settings.h"
 
 namespace arbook {
 
@@ -49,6 +50,8 @@ public:
 
     Log& log() { return log_; }
     Services& services() { return services_; }
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
     template <class I>
     I& service() const {
         return services_.get<I>();
@@ -123,6 +126,7 @@ private:
     void destroyRoot(std::size_t index);
 
     Log log_;
+    Settings settings_;
     Services services_;
     RoutineScheduler routines_{log_};
     ScheduledCalls timers_;
