@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "platform/HookRecorder.h"
+
+using namespace arbook;
+using arbook::test::HookRecorder;
+using arbook::test::Trace;
+
+namespace {
+constexpr double kFrame = 1.0 / 60;
+
+// Builds a scene detached from the app, as the loader does, so that hooks run at adoption.
+class StagedSource : public SceneSource {
+public:
+    std::function<void(App&, StagedScene&)> build;
+    std::optional<StagedScene> stage(App& app, std::string_view) override {
+        StagedScene s;
+        if (!build) return std::nullopt;
+        build(app, s);
+        return s;
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, SceneLoadRunsEveryCreationBeforeAnyActivation) {
+    Trace t;  // outlives the app, whose destruction still writes to it
+    App app;
+    auto source = std::make_unique<StagedSource>();
+    source->build = [&t](App& a, StagedScene& s) {
+        auto root = a.createDetached("root");
+        root->addComponent<HookRecorder>(t, "A");
+        Node& child = a.createNode("child", root.get());
+        child.addComponent<HookRecorder>(t, "B");
+        Node& off = a.createNode("off", root.get());
+        off.setActive(false);
+        off.addComponent<HookRecorder>(t, "C");
+        s.roots.push_back(std::move(root));
+    };
+    app.setSceneSource(std::move(source));
+    ASSERT_TRUE(app.loadScene("s"));
+    // Inactive C is created but not activated.
+    EXPECT_EQ(t.joined(), "A:create B:create C:create A:enable B:enable");
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(), "A:start B:start A:update B:update A:late B:late A:gui B:gui");
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(), "A:update B:update A:late B:late A:gui B:gui");
+}
+
+TEST(Lifecycle, FailedLoadKeepsTheRunningScene) {
+    Trace t;  // outlives the app, whose destruction still writes to it
+    App app;
+    auto source = std::make_unique<StagedSource>();
+    StagedSource* raw = source.get();
+    raw->build = [&t](App& a, StagedScene& s) {
+        auto root = a.createDetached("first");
+        root->addComponent<HookRecorder>(t, "A");
+        s.roots.push_back(std::move(root));
+    };
+    app.setSceneSource(std::move(source));
+    ASSERT_TRUE(app.loadScene("one"));
+    raw->build = nullptr;  // the next scene cannot be built
+    t.clear();
+    EXPECT_FALSE(app.loadScene("two"));
+    EXPECT_EQ(t.joined(), "");
+    EXPECT_NE(app.findPath("first"), nullptr);
+    EXPECT_EQ(app.sceneName(), "one");
+    EXPECT_TRUE(app.log().contains("\"two\" failed to load", LogLevel::Error));
+}
+
+TEST(Lifecycle, SceneChangeAtEndOfFrameKeepsKeptNodes) {
+    Trace t;  // outlives the app, whose destruction still writes to it
+    App app;
+    auto source = std::make_unique<StagedSource>();
+    source->build = [&t](App& a, StagedScene& s) {
+        auto root = a.createDetached("scene-node");
+        root->addComponent<HookRecorder>(t, "S");
+        s.roots.push_back(std::move(root));
+    };
+    app.setSceneSource(std::move(source));
+    ASSERT_TRUE(app.loadScene("one"));
+    Node& kept = app.createNode("kept");
+    auto& k = kept.addComponent<HookRecorder>(t, "K");
+    kept.keepAcrossLoads();
+    app.tick(kFrame);
+    k.duringHook = "update";
+    k.during = [&app] { app.requestScene("two"); };
+    t.clear();
+    app.tick(kFrame);  // the request is made in this frame's update
+    const std::string trace = t.joined();
+    // The old scene node goes at the end of the frame, after its GUI step, and the new one comes in.
+    EXPECT_NE(trace.find("K:gui S:disable S:destroy S:create S:enable"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("K:destroy"), std::string::npos);
+    EXPECT_EQ(app.sceneName(), "two");
+    EXPECT_EQ(app.roots().size(), 2u);
+    EXPECT_EQ(app.roots()[0], &kept);
+}
+
+TEST(Lifecycle, SwitchedOffComponentRunsNoHooks) {
+    Trace t;  // outlives the app, whose destruction still writes to it
+    App app;
+    Node& n = app.createNode("n");
+    auto& rec = n.addComponent<HookRecorder>(t, "A");
+    rec.setEnabled(false);
+    app.tick(kFrame);
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(), "");
+    rec.setEnabled(true);
+    app.tick(kFrame);
+    // Start waits for the first frame in which it is switched on.
+    EXPECT_EQ(t.joined(), "A:enable A:start A:update A:late A:gui");
+}
+
+TEST(Lifecycle, DeactivatingAParentRunsDisableHooksDownTheSubtree) {
+    Trace t;  // outlives the app, whose destruction still writes to it
+    App app;
+    Node& a = app.createNode("a");
+    a.addComponent<HookRecorder>(t, "A");
+    Node& b = app.createNode("b", &a);
+    b.addComponent<HookRecorder>(t, "B");
+    Node& c = app.createNode("c", &b);
+    c.setActive(false);
+    c.addComponent<HookRecorder>(t, "C");
+    t.clear();
+    a.setActive(false);
+    EXPECT_EQ(t.joined(), "A:disable B:disable");
+    EXPECT_FALSE(b.activeInHierarchy());
+    EXPECT_TRUE(b.activeSelf());
+    t.clear();
+    a.setActive(true);
+    EXPECT_EQ(t.joined(), "A:enable B:enable");
+    t.clear();
+    c.setActive(true);
+    EXPECT_EQ(t.joined(), "C:enable");
+}
+
+TEST(Lifecycle, NodeDestroyedFromItsOwnUpdateStopsAtOnce) {
+    Trace t;  // outlives the app, whose destruction still writes to it
+    App app;
+    Node& a = app.createNode("a");
+    auto& ra = a.addComponent<HookRecorder>(t, "A");
+    Node& b = app.createNode("b");
+    b.addComponent<HookRecorder>(t, "B");
+    app.tick(kFrame);
+    const Ref<Node> ref(&a);
+    ra.duringHook = "update";
+    ra.during = [&a] { a.destroy(); };
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(), "A:update A:disable A:destroy B:update B:late B:gui");
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(app.find("a"), nullptr);
+    EXPECT_EQ(app.roots().size(), 1u);
+}
+
+TEST(Lifecycle, DeactivatedFromAnotherUpdateBeforeItsTurn) {
+    Trace t;  // outlives the app, whose destruction still writes to it
+    App app;
+    Node& a = app.createNode("a");
+    auto& ra = a.addComponent<HookRecorder>(t, "A");
+    Node& b = app.createNode("b");
+    b.addComponent<HookRecorder>(t, "B");
+    app.tick(kFrame);
+    ra.duringHook = "update";
+    ra.during = [&b] { b.setActive(false); };
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(), "A:update B:disable A:late A:gui");
+}
+
+TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    Trace t;  // outlives the app, whose destruction still writes to it
+    App app;
+    Node& a = app.createNode("a");
+    auto& ra = a.addComponent<HookRecorder>(t, "A");
+    app.tick(kFrame);
+    ra.duringHook = "update";
+    ra.during = [&] { app.createNode("late").addComponent<HookRecorder>(t, "N"); };
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(), "A:update N:create N:enable A:late A:gui");
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(), "N:start A:update N:update A:late N:late A:gui N:gui");
+}
+
+TEST(Lifecycle, LayerRecursiveReachesInactiveNodes) {
+    App app;
+    Node& a = app.createNode("a");
+    Node& b = app.createNode("b", &a);
+    b.setActive(false);
+    Node& c = app.createNode("c", &b);
+    a.setLayerRecursive(8);
+    EXPECT_EQ(a.layer(), 8);
+    EXPECT_EQ(b.layer(), 8);
+    EXPECT_EQ(c.layer(), 8);
+}
+
+TEST(Lifecycle, FindByNameSeesActiveNodesOnlyAndPathsSeeAll) {
+    App app;
+    Node& canvas = app.createNode("Canvas");
+    Node& panel = app.createNode("Panel", &canvas);
+    Node& close = app.createNode("Close", &panel);
+    panel.setActive(false);
+    EXPECT_EQ(app.find("Close"), nullptr);
+    EXPECT_EQ(app.findPath("Canvas/Panel/Close"), &close);
+    panel.setActive(true);
+    EXPECT_EQ(app.find("Close"), &close);
+    EXPECT_EQ(app.find("Canvas/Panel/Close"), &close);
+    EXPECT_EQ(close.path(), "Canvas/Panel/Close");
+    close.setAsLastSibling();
+    Node& other = app.createNode("Other", &panel);
+    close.setAsLastSibling();
+    EXPECT_EQ(panel.child(0), &other);
+    EXPECT_EQ(panel.child(1), &close);
+}
+
+TEST(Lifecycle, IdleComponentsStayOffThePerFrameLists) {
+    EXPECT_EQ(hookMaskOf<arbook::test::Idle>(), 0u);
+    EXPECT_EQ(hookMaskOf<HookRecorder>(), kHookUpdate | kHookLateUpdate | kHookGui);
+}
+
+TEST(Lifecycle, AppDestructionRunsDisableAndDestroy) {
+    Trace t;
+    {
+        App app;
+        app.createNode("a").addComponent<HookRecorder>(t, "A");
+        t.clear();
+    }
+    EXPECT_EQ(t.joined(), "A:disable A:destroy");
+}
+
+TEST(Lifecycle, DelayedDestructionHappensAtItsTime) {
+    App app;
+    Node& n = app.createNode("n");
+    app.destroyAfter(n, 0.5);
+    const Ref<Node> ref(&n);
+    int frames = 0;
+    while (ref && frames < 100) {
+        app.tick(kFrame);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 30);
+}
