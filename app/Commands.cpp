@@ -1,0 +1,95 @@
+#include "Commands.h"
+
+#include <iostream>
+
+#include "HeadlessPlatform.h"
+#include "platform/Registry.h"
+#include "platform/SceneLoader.h"
+#include "runner/ScenarioRunner.h"
+
+namespace arbook {
+
+int checkBook(const std::filesystem::path& dir) {
+    std::vector<std::string> errors;
+    auto book = Book::open(dir, errors);
+    if (!book) {
+        for (const auto& e : errors) std::cout << "error: " << e << "\n";
+        return 1;
+    }
+    std::size_t errorCount = 0, warningCount = 0;
+    for (const auto& [name, file] : book->scenes()) {
+        App app;
+        book->applySettings(app.settings());
+        SceneProblems problems;
+        SceneLoader::stageFile(app, *book, file, problems);
+        for (const auto& e : problems.errors) std::cout << "error: " << e << "\n";
+        for (const auto& w : problems.warnings) std::cout << "warning: " << w << "\n";
+        errorCount += problems.errors.size();
+        warningCount += problems.warnings.size();
+    }
+    std::cout << book->name() << ": " << book->scenes().size() << " scene(s), " << errorCount << " error(s), "
+              << warningCount << " warning(s)\n";
+    return errorCount ? 1 : 0;
+}
+
+int listTypes(bool json) {
+    const auto types = Registry::instance().all();
+    if (json) {
+        Json all = Json::array();
+        for (const TypeInfo* t : types) {
+            Json o = Json::object();
+            o["name"] = t->name;
+            if (!t->baseName.empty()) o["base"] = t->baseName;
+            o["fields"] = Json::array();
+            for (const auto& f : t->fields) o["fields"].push_back({{"name", f.name}, {"type", f.type}});
+            o["operations"] = Json::array();
+            for (const auto& op : t->operations) o["operations"].push_back({{"name", op.name}, {"args", op.args}});
+            if (!t->statics.empty()) {
+                o["statics"] = Json::array();
+                for (const auto& s : t->statics) o["statics"].push_back({{"name", s.name}, {"type", s.type}});
+            }
+            all.push_back(std::move(o));
+        }
+        std::cout << all.dump(2) << "\n";
+        return 0;
+    }
+    for (const TypeInfo* t : types) {
+        std::cout << t->name << (t->baseName.empty() ? "" : " : " + t->baseName) << (t->abstract ? " (abstract)" : "")
+                  << "\n";
+        for (const auto& f : t->fields) std::cout << "  field " << f.name << ": " << f.type << "\n";
+        for (const auto& op : t->operations) {
+            std::cout << "  op    " << op.name << "(";
+            for (std::size_t i = 0; i < op.args.size(); ++i) std::cout << (i ? ", " : "") << op.args[i];
+            std::cout << ")\n";
+        }
+        for (const auto& s : t->statics) std::cout << "  static " << s.name << ": " << s.type << "\n";
+    }
+    return 0;
+}
+
+int playScenario(const std::filesystem::path& scenario) {
+    ScenarioRunner runner(std::cout);
+    runner.installPlatform = [](ScenarioRunner& r, App& app) {
+        installHeadlessPlatform(app, HeadlessOptions{r.dataDir()});
+    };
+    return runner.runFile(scenario);
+}
+
+int runBook(const std::filesystem::path& dir, int frames) {
+    std::vector<std::string> errors;
+    auto book = Book::open(dir, errors);
+    if (!book) {
+        for (const auto& e : errors) std::cerr << "error: " << e << "\n";
+        return 1;
+    }
+    App app;
+    app.log().echoTo(&std::cout);
+    book->applySettings(app.settings());
+    installHeadlessPlatform(app, HeadlessOptions{});
+    app.setSceneSource(std::make_unique<BookSceneSource>(*book));
+    if (!app.loadScene(book->firstScene())) return 1;
+    for (int i = 0; i < frames; ++i) app.tick(1.0 / 60);
+    return 0;
+}
+
+}  // namespace arbook
