@@ -359,7 +359,10 @@ struct FieldTraits<T, std::void_t<decltype(&T::describe)>> {
 #define ARBOOK_ENUM(E, ...)                                                  \
     template <>                                                              \
     struct arbook::EnumNames<E> {                                            \
-        static std::string typeName() { return #E; }                         \
+        static std::string typeName() {                                      \
+            const std::string full = #E;                                     \
+            return full.substr(full.rfind(':') == std::string::npos ? 0 : full.rfind(':') + 1); \
+        }                                                                    \
         static const std::vector<std::string>& names() {                     \
             static const std::vector<std::string> list = __VA_ARGS__;        \
             return list;                                                     \

@@ -156,7 +156,12 @@ bool loadComponentFields(const TypeInfo& type, Component& c, const Json& j, Load
 struct Builder {
     App& app;
     LoadContext& ctx;
-    std::vector<std::pair<Component*, const TypeInfo*>> built;
+    struct Built {
+        Component* component;
+        const TypeInfo* type;
+        std::string location;  // node "A/B": Type
+    };
+    std::vector<Built> built;
 
     void node(const Json& j, Node& n, const std::string& where) {
         static const char* const keys[] = {"name",     "tag",   "layer",      "active",  "position",
@@ -264,7 +269,7 @@ struct Builder {
                 Component& c = n.addComponent(type->make());
                 ctx.location = locationOf(where) + ": " + typeName;
                 loadComponentFields(*type, c, j, ctx);
-                built.emplace_back(&c, type);
+                built.push_back({&c, type, ctx.location});
             }
         }
         ctx.location = saved;
@@ -288,18 +293,16 @@ struct Builder {
     }
 };
 
-void warnAboutRequired(const std::vector<std::pair<Component*, const TypeInfo*>>& built, LoadContext& ctx) {
-    for (auto& [c, type] : built) {
-        for (const auto& name : type->required) {
-            const FieldInfo* f = type->field(name);
+void warnAboutRequired(const std::vector<Builder::Built>& built, LoadContext& ctx) {
+    for (const auto& b : built) {
+        for (const auto& name : b.type->required) {
+            const FieldInfo* f = b.type->field(name);
             if (!f) continue;
-            const Json v = f->save(f->self(*c));
+            const Json v = f->save(f->self(*b.component));
             if (v.is_null() || (v.is_array() && v.empty())) {
                 const std::string saved = ctx.location;
-                ctx.location = nodeRefJson(&c->node()).get<std::string>().substr(1);
-                ctx.location = std::string(c->node().attached() ? "node" : "template") + " \"" + ctx.location +
-                               "\": " + type->name + "." + name;
-                ctx.warning("is not set; " + type->name + " needs it and will skip that step");
+                ctx.location = b.location + "." + name;
+                ctx.warning("is not set; " + b.type->name + " needs it and will skip that step");
                 ctx.location = saved;
             }
         }
