@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the release build and runs the demo book headless, printing its log.
+# The main job: builds the release build and runs the demo book's tour, printing its log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DARBOOK_TESTS=OFF -DARBOOK_BENCH=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" --target arbook
-exec build/release/app/arbook run books/demo "$@"
+exec build/release/app/arbook play books/demo/tour.scenario

@@ -8,6 +8,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libcurl4-openssl-dev libsqlite3-dev
+  xdg-utils
 )
 
 missing=()
