@@ -1,0 +1,31 @@
+#pragma once
+// A preference store held in memory only, for tests and headless runs: nothing survives the process,
+// and every write succeeds.
+
+#include "platform/storage/PreferenceStore.h"
+#include "platform/storage/PreferenceTable.h"
+
+namespace arbook {
+
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    bool has(std::string_view key) const override { return table_.has(key); }
+    int getInt(std::string_view key, int fallback = 0) const override { return table_.getInt(key, fallback); }
+    float getFloat(std::string_view key, float fallback = 0.0f) const override { return table_.getFloat(key, fallback); }
+    std::string getString(std::string_view key, std::string_view fallback = "") const override {
+        return table_.getString(key, fallback);
+    }
+    bool setInt(std::string_view key, int value) override;
+    bool setFloat(std::string_view key, float value) override;
+    bool setString(std::string_view key, std::string_view value) override;
+    bool remove(std::string_view key) override;
+    bool removeAll() override;
+
+    // How many keys hold a value.
+    std::size_t size() const { return table_.size(); }
+
+private:
+    PreferenceTable table_;
+};
+
+}  // namespace arbook
