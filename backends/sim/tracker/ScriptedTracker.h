@@ -1,0 +1,33 @@
+#pragma once
+// A tracker whose statuses a test or scenario sets by hand. A status set between frames (or during
+// one) reaches the image targets in the next FramePhase::Events; targets report only changes, so
+// setting a status and setting it back before that phase reports nothing.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/tracker/Tracker.h"
+
+namespace arbook {
+
+class ScriptedTracker : public Tracker {
+public:
+    // The status `target` reads from the next publish on.
+    void setStatus(const std::string& target, TrackerStatus status);
+    // Every target back to NoPose.
+    void clear() { statuses_.clear(); }
+
+    // The status set for `target`, NoPose if none was.
+    TrackerStatus status(std::string_view target) const override;
+    // Whether some attached image target of that name has tracking switched on.
+    bool searched(std::string_view target) const;
+
+    // Publishes the statuses; installScriptedTracker calls it in FramePhase::Events.
+    void update() { publish(); }
+
+private:
+    std::map<std::string, TrackerStatus, std::less<>> statuses_;
+};
+
+}  // namespace arbook

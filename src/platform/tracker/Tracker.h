@@ -1,0 +1,50 @@
+#pragma once
+// The AR tracker service that backends implement (a scripted one for tests and headless runs, a
+// camera one for the app).
+//
+// A backend works out the status of each target once per frame and then calls publish() in
+// FramePhase::Events, which hands every image target in the scene its status; the targets report
+// changes to their listeners. Image targets attach themselves when created and detach when destroyed.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/tracker/TrackerStatus.h"
+
+namespace arbook {
+
+class ImageTarget;
+
+class Tracker {
+public:
+    // A tracker with no targets attached.
+    Tracker() = default;
+    Tracker(const Tracker&) = delete;
+    Tracker& operator=(const Tracker&) = delete;
+    // Attached targets forget this tracker, so none of them calls it afterwards.
+    virtual ~Tracker();
+
+    // The tracker's current status of the named target; NoPose for a name it does not know.
+    virtual TrackerStatus status(std::string_view target) const = 0;
+
+    // Names of the attached targets whose tracking is switched on, each once, in attach order. A
+    // backend needs to look for these only.
+    std::vector<std::string> searchedTargets() const;
+    // The attached image targets, in attach order.
+    const std::vector<ImageTarget*>& targets() const { return targets_; }
+
+    // Hands every attached target the tracker's status of its name. Call once per frame, in
+    // FramePhase::Events; targets attached by a listener during the call wait for the next one.
+    void publish();
+
+    // Adds `target` to those published to (moving it from another tracker). Called by ImageTarget only.
+    void attach(ImageTarget& target);
+    // Removes `target`; it is published to no more. Called by ImageTarget only.
+    void detach(ImageTarget& target);
+
+private:
+    std::vector<ImageTarget*> targets_;
+};
+
+}  // namespace arbook
