@@ -2,7 +2,11 @@
 
 #include <iostream>
 
+#include <chrono>
+#include <thread>
+
 #include "HeadlessPlatform.h"
+#include "backends/curl/CurlHttpClient.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
 #include "runner/ScenarioRunner.h"
@@ -71,6 +75,15 @@ int playScenario(const std::filesystem::path& scenario) {
     ScenarioRunner runner(std::cout);
     runner.installPlatform = [](ScenarioRunner& r, App& app) {
         installHeadlessPlatform(app, HeadlessOptions{r.dataDir()});
+    };
+    // A request sent in one frame has its reply by the next: wait (bounded) for transfers in flight.
+    runner.afterFrame = [](App& app) {
+        auto* curl = dynamic_cast<CurlHttpClient*>(app.services().find<HttpClient>());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (curl && curl->inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            curl->pump();
+        }
     };
     return runner.runFile(scenario);
 }

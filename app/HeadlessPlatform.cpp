@@ -1,11 +1,30 @@
 #include "HeadlessPlatform.h"
 
+#include "backends/curl/CurlHttpClient.h"
+#include "backends/desktop/DesktopStorage.h"
+#include "backends/sim/gui/SimGui.h"
+#include "backends/sim/input/SimInput.h"
+#include "backends/sim/tracker/SimTracker.h"
+#include "backends/sim/storage/RecordingUrlOpener.h"
 #include "platform/App.h"
+#include "platform/storage/Random.h"
 
 namespace arbook {
 
 void installHeadlessPlatform(App& app, const HeadlessOptions& options) {
-    if (!options.dataDir.empty()) app.settings().set("data.folder", options.dataDir.string());
+    Settings& s = app.settings();
+    if (!options.dataDir.empty()) s.set("data.folder", options.dataDir.string());
+    // Real storage (SQLite in the run's data folder), so what a run stores survives a restart of the
+    // app; but a headless run opens no browser and draws from a seeded generator.
+    DesktopStorage storage = installDesktopStorage(app, s.get("book.dir", "."));
+    storage.folders.setPlatform(s.get("platform") == "android" ? PlatformKind::Android : PlatformKind::Other);
+    app.services().provide<UrlOpener>(std::make_unique<RecordingUrlOpener>(app.log()));
+    app.services().provide<Random>(
+        std::make_unique<Random>(static_cast<std::uint32_t>(s.getNumber("random.seed", 5489))));
+    installCurlHttp(app);
+    installScriptedTracker(app);
+    installSimInput(app);
+    installSimGui(app);
 }
 
 }  // namespace arbook

@@ -93,7 +93,10 @@ void ScenarioRunner::start(const std::string& scene) {
 
 void ScenarioRunner::frames(int n) {
     App& a = app();
-    for (int i = 0; i < n; ++i) a.tick(frameTime());
+    for (int i = 0; i < n; ++i) {
+        a.tick(frameTime());
+        if (afterFrame) afterFrame(a);
+    }
 }
 
 void ScenarioRunner::execute(const Args& words) {

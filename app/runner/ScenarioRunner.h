@@ -52,6 +52,9 @@ public:
 
     // Sets up the platform services of each app the scenario starts (headless backends).
     std::function<void(ScenarioRunner&, App&)> installPlatform;
+    // Runs after every frame: lets work in flight outside the frame loop (web requests to the loopback
+    // service) settle, so that a scenario does not depend on the machine's speed.
+    std::function<void(App&)> afterFrame;
 
     // --- for command handlers ---
     bool started() const { return app_ != nullptr; }

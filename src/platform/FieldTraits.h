@@ -8,7 +8,7 @@
 //   static Json save(const T& value);
 //   static void copy(const T& from, T& to, const Remap& remap);  // remap: original -> copy
 // Built in: bool, int, float, double, std::string, Vec2, Vec3, Color, Ref<Node>, Ref<component>,
-// AssetPath, enums declared with ARBOOK_ENUM, records declared with ARBOOK_RECORD, std::vector of
+// AssetPath, enums declared with ARBOOK_ENUM, records with a static describe(RecordBuilder<T>&), std::vector of
 // any of these, and EventBinding (Binding.h).
 
 #include <cmath>
@@ -233,7 +233,8 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
-// --- enums: ARBOOK_ENUM(Language, {"English", "China", "Thailand", "Japan"}) next to the enum ---
+// --- enums: ARBOOK_ENUM(arbook::Language, {"English", "China", "Thailand", "Japan"}); after the enum, at
+// global scope (outside every namespace), with the enum's qualified name ---
 template <class E>
 struct EnumNames;  // static const std::vector<std::string>& names(); value i is names()[i]
 

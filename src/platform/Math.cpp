@@ -17,7 +17,7 @@ float wrapDegrees(float degrees) {
     float w = std::fmod(degrees, 360.0f);
     if (w < 0) w += 360.0f;
     // fmod of a tiny negative number plus 360 rounds to 360 in float.
-    if (w >= 360.0f) w = 0.0f;
+    if (w >= 360.0f || w == 0.0f) w = 0.0f;  // also turns -0 into 0
     return w;
 }
 
