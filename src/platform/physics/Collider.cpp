@@ -1,0 +1,36 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/App.h"
+#include "platform/Registry.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace arbook {
+
+ARBOOK_REGISTER(Collider) { type.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center); }
+
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const Node* n = &node(); n; n = n->parent()) {
+        for (Rigidbody* body : n->getComponents<Rigidbody>()) {
+            if (body->isActiveAndEnabled()) return body;
+        }
+    }
+    return nullptr;
+}
+
+void Collider::onEnable() {
+    world_ = PhysicsWorld::find(app());
+    if (!world_) {
+        log().error(typeName() + " on \"" + node().path() +
+                    "\": the app has no physics world, so nothing collides with it and rays miss it");
+        return;
+    }
+    world_->addCollider(*this);
+}
+
+void Collider::onDisable() {
+    if (world_) world_->removeCollider(*this);
+    world_ = nullptr;
+}
+
+}  // namespace arbook

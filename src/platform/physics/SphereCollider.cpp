@@ -1,0 +1,24 @@
+#include "platform/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Node.h"
+#include "platform/Registry.h"
+
+namespace arbook {
+
+ARBOOK_REGISTER(SphereCollider) { type.base<Collider>().field("radius", &SphereCollider::radius); }
+
+WorldShape SphereCollider::worldShape() const {
+    WorldShape s;
+    s.kind = WorldShape::Kind::Sphere;
+    s.position = node().transformPoint(center);
+    s.rotation = node().rotation();
+    const Vec3 scale = glm::abs(node().lossyScale());
+    s.radius = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
+    s.halfExtents = Vec3(s.radius);
+    return s;
+}
+
+}  // namespace arbook
