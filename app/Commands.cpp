@@ -45,7 +45,11 @@ int listTypes(bool json) {
             o["name"] = t->name;
             if (!t->baseName.empty()) o["base"] = t->baseName;
             o["fields"] = Json::array();
-            for (const auto& f : t->fields) o["fields"].push_back({{"name", f.name}, {"type", f.type}});
+            for (const auto& f : t->fields) {
+                Json fj = {{"name", f.name}, {"type", f.type}};
+                if (f.readOnly) fj["readOnly"] = true;
+                o["fields"].push_back(std::move(fj));
+            }
             o["operations"] = Json::array();
             for (const auto& op : t->operations) o["operations"].push_back({{"name", op.name}, {"args", op.args}});
             if (!t->statics.empty()) {
@@ -60,7 +64,8 @@ int listTypes(bool json) {
     for (const TypeInfo* t : types) {
         std::cout << t->name << (t->baseName.empty() ? "" : " : " + t->baseName) << (t->abstract ? " (abstract)" : "")
                   << "\n";
-        for (const auto& f : t->fields) std::cout << "  field " << f.name << ": " << f.type << "\n";
+        for (const auto& f : t->fields)
+            std::cout << (f.readOnly ? "  state " : "  field ") << f.name << ": " << f.type << "\n";
         for (const auto& op : t->operations) {
             std::cout << "  op    " << op.name << "(";
             for (std::size_t i = 0; i < op.args.size(); ++i) std::cout << (i ? ", " : "") << op.args[i];

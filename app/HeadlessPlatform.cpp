@@ -1,9 +1,11 @@
 #include "HeadlessPlatform.h"
 
+#include "backends/bullet/InstallBulletPhysics.h"
 #include "backends/curl/CurlHttpClient.h"
 #include "backends/desktop/DesktopStorage.h"
 #include "backends/sim/gui/SimGui.h"
 #include "backends/sim/input/SimInput.h"
+#include "backends/sim/media/SimMedia.h"
 #include "backends/sim/tracker/SimTracker.h"
 #include "backends/sim/storage/RecordingUrlOpener.h"
 #include "platform/App.h"
@@ -22,6 +24,8 @@ void installHeadlessPlatform(App& app, const HeadlessOptions& options) {
     app.services().provide<Random>(
         std::make_unique<Random>(static_cast<std::uint32_t>(s.getNumber("random.seed", 5489))));
     installCurlHttp(app);
+    installBulletPhysics(app);
+    installSimMedia(app);
     installScriptedTracker(app);
     installSimInput(app);
     installSimGui(app);

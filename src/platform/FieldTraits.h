@@ -144,6 +144,18 @@ struct FieldTraits<Color> {
     static void copy(const Color& f, Color& t, const Remap&) { t = f; }
 };
 
+// A value kept as JSON as it is (read-only state such as a table of counts).
+template <>
+struct FieldTraits<Json> {
+    static std::string typeName() { return "json"; }
+    static bool load(const Json& j, Json& out, ReadContext&) {
+        out = j;
+        return true;
+    }
+    static Json save(const Json& v) { return v; }
+    static void copy(const Json& f, Json& t, const Remap&) { t = f; }
+};
+
 template <>
 struct FieldTraits<AssetPath> {
     static std::string typeName() { return "Asset"; }
@@ -274,6 +286,8 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 struct FieldInfo {
     std::string name;
     std::string type;
+    // State a component shows to checks and dumps (a player's position) but scene data cannot set.
+    bool readOnly = false;
     // For a component field: the component as the object that declares the field.
     std::function<void*(Component&)> self;
     std::function<bool(void* obj, const Json&, ReadContext&)> load;

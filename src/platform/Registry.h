@@ -114,6 +114,26 @@ public:
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    // Read-only state for `expect field`, dumps and tools: `getter(const T&)` returns a value whose
+    // FieldTraits exist (bool, int, float, std::string, ...). Scene data cannot set it.
+    template <class G>
+    TypeBuilder& state(std::string name, G getter) {
+        using V = std::remove_cvref_t<decltype(getter(std::declval<const T&>()))>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = FieldTraits<V>::typeName();
+        f.readOnly = true;
+        f.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
+        f.load = [n = f.name](void*, const Json&, ReadContext& ctx) {
+            ctx.error("\"" + n + "\" is read-only state, not a field that scene data sets");
+            return false;
+        };
+        f.save = [getter](const void* obj) { return FieldTraits<V>::save(getter(*static_cast<const T*>(obj))); };
+        f.copy = [](const void*, void*, const Remap&) {};
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // A reference field that the type uses without checking it; `arbook check` warns when it is empty.
     template <class F>
     TypeBuilder& required(std::string name, F T::*member) {

@@ -386,6 +386,15 @@ std::optional<StagedScene> BookSceneSource::stage(App& app, std::string_view nam
 bool setFieldFromText(App& app, Component& component, const std::string& field, const std::string& text,
                       std::string& error) {
     const TypeInfo* type = Registry::instance().typeOf(component);
+    if (field == "enabled") {
+        // Every component's switch, as scene data's "enabled" key sets it.
+        if (text != "true" && text != "false") {
+            error = "enabled is true or false";
+            return false;
+        }
+        component.setEnabled(text == "true");
+        return true;
+    }
     const FieldInfo* f = type ? type->field(field) : nullptr;
     if (!f) {
         error = (type ? type->name : std::string("?")) + " has no field \"" + field + "\"";
@@ -406,6 +415,7 @@ bool setFieldFromText(App& app, Component& component, const std::string& field, 
 }
 
 std::optional<std::string> fieldText(Component& component, const std::string& field) {
+    if (field == "enabled") return component.enabled() ? "true" : "false";
     const TypeInfo* type = Registry::instance().typeOf(component);
     const FieldInfo* f = type ? type->field(field) : nullptr;
     if (!f) return std::nullopt;

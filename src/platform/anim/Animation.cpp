@@ -11,7 +11,18 @@ ARBOOK_REGISTER(Animation) {
     type.field("clips", &Animation::clips)
         .field("playAutomatically", &Animation::playAutomatically)
         .op("Play", &Animation::Play)
-        .op("Stop", &Animation::Stop);
+        .op("Stop", &Animation::Stop)
+        .state("playing", [](const Animation& a) { return const_cast<Animation&>(a).isPlaying(); })
+        .state("clipStates", [](const Animation& a) {
+            auto& anim = const_cast<Animation&>(a);
+            Json states = Json::object();
+            for (const auto& name : anim.clipNames()) {
+                if (const AnimationState* s = anim.state(name))
+                    states[name] = {{"time", s->time()}, {"speed", FieldTraits<float>::save(s->speed())},
+                                    {"playing", s->isPlaying()}};
+            }
+            return states;
+        });
 }
 
 std::string Animation::where() const {

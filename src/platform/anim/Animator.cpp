@@ -14,7 +14,11 @@ ARBOOK_REGISTER(Animator) {
         .op("SetTrigger", &Animator::SetTrigger)
         .op("ResetTrigger", &Animator::ResetTrigger)
         .op("Rebind", &Animator::Rebind)
-        .op("Play", &Animator::Play);
+        .op("Play", &Animator::Play)
+        .state("state", [](const Animator& a) { return const_cast<Animator&>(a).currentStateName(); })
+        .state("integers", [](const Animator& a) { return Json(a.integers()); })
+        .state("triggers", [](const Animator& a) { return Json(a.triggerCounts()); })
+        .state("rebinds", [](const Animator& a) { return a.rebindCount(); });
 }
 
 std::string Animator::where() const {

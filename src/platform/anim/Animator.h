@@ -56,6 +56,7 @@ public:
     // For checks: the integer parameters, how often each trigger was set, how often rebind ran.
     const std::map<std::string, int>& integers() const { return ints_; }
     int triggerCount(const std::string& name) const;
+    const std::map<std::string, int>& triggerCounts() const { return triggerCounts_; }
     int rebindCount() const { return rebinds_; }
     bool hasController();
 

@@ -19,7 +19,9 @@ ARBOOK_REGISTER(AudioSource) {
         .op("UnPause", &AudioSource::UnPause)
         .op("Stop", &AudioSource::Stop)
         .op("PlayOneShot", &AudioSource::PlayOneShot)
-        .op("SetTime", &AudioSource::SetTime);
+        .op("SetTime", &AudioSource::SetTime)
+        .state("playing", [](const AudioSource& a) { return const_cast<AudioSource&>(a).isPlaying(); })
+        .state("time", [](const AudioSource& a) { return const_cast<AudioSource&>(a).time(); });
 }
 
 std::string AudioSource::where() const {

@@ -15,7 +15,11 @@ ARBOOK_REGISTER(VideoPlayer) {
         .op("Pause", &VideoPlayer::Pause)
         .op("Stop", &VideoPlayer::Stop)
         .op("Rewind", &VideoPlayer::Rewind)
-        .op("Open", &VideoPlayer::Open);
+        .op("Open", &VideoPlayer::Open)
+        .state("opened", [](const VideoPlayer& v) { return v.isOpen(); })
+        .state("playing", [](const VideoPlayer& v) { return v.isPlaying(); })
+        .state("canPlay", [](const VideoPlayer& v) { return v.canPlay(); })
+        .state("position", [](const VideoPlayer& v) { return v.position(); });
 }
 
 std::string VideoPlayer::where() const {
