@@ -1,0 +1,58 @@
+#pragma once
+// Where a UI element lies on the screen: a rectangle placed relative to its parent's rectangle.
+//
+// Layout (see README.md in this directory):
+// - The element's pivot lies `anchoredPosition` pixels from the pivot of its parent's rectangle,
+//   along the parent's (possibly turned) axes; the rectangle has `size` and is turned by `rotation`
+//   degrees counter-clockwise more than its parent.
+// - The parent's rectangle is that of the nearest ancestor node with a RectTransform; a node without
+//   one passes its parent's rectangle through. Above everything is the screen, pivot at its centre.
+// - A root canvas (a node with a Canvas and no Canvas above it) always covers the whole screen; a
+//   RectTransform on that node is not used.
+// - Screen pixels, origin at the bottom-left corner, y up; the screen's size comes from the settings
+//   "screen.width" and "screen.height" (default 1080 by 1920).
+// The node's own 3D transform plays no part in UI layout, hit-testing or 2D overlaps.
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/ui/ScreenFrame.h"
+
+namespace arbook {
+
+class Settings;
+
+class RectTransform : public Component {
+public:
+    Vec2 anchoredPosition{0, 0};  // offset of the pivot from the parent's pivot, in the parent's axes
+    Vec2 size{100, 100};          // width and height in pixels
+    Vec2 pivot{0.5f, 0.5f};       // the pivot as a fraction of the size, from the bottom-left corner
+    float rotation = 0;           // degrees, counter-clockwise, relative to the parent
+
+    // The screen size the settings give ("screen.width", "screen.height"); unusable values (not a
+    // number, below 1) take the defaults 1080 and 1920.
+    static Vec2 screenSize(const Settings& settings);
+    // The rectangle of any node: its own when it has a RectTransform, else the one it passes through.
+    static ScreenFrame frameOf(const Node& node);
+    // The rectangle that a RectTransform on `node` would be placed in.
+    static ScreenFrame parentFrameOf(const Node& node);
+
+    // This element's rectangle on the screen now.
+    ScreenFrame frame() const { return frameOf(node()); }
+    // Screen position of the pivot; setting it changes anchoredPosition so that the pivot lands there.
+    Vec2 screenPosition() const { return frame().origin; }
+    void setScreenPosition(Vec2 screen);
+    // Rotation relative to the screen, degrees; setting it changes `rotation`.
+    float screenRotation() const { return frame().rotation; }
+    void setScreenRotation(float degrees);
+    // Moves the element by a screen-space offset.
+    void moveOnScreen(Vec2 delta);
+    // Whether a screen point lies on the element's rectangle (edges included).
+    bool contains(Vec2 screen) const { return frame().contains(screen); }
+
+    // Re-parents the node (nullptr: a scene root) keeping the element where it is on the screen,
+    // position and rotation; its 3D local transform is left as it was. False, with nothing changed,
+    // when the node refuses the parent (one inside its own subtree).
+    bool setParentKeepingScreenPose(Node* parent);
+};
+
+}  // namespace arbook

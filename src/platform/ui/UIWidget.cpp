@@ -1,0 +1,7 @@
+#include "platform/ui/UIWidget.h"
+
+namespace arbook {
+
+UIWidget::~UIWidget() = default;
+
+}  // namespace arbook

@@ -1,0 +1,149 @@
+// Screen rectangles: how elements are placed relative to their parents, turned, re-parented and
+// compared for overlap.
+
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+
+using namespace arbook;
+using namespace arbook::uitest;
+
+namespace {
+void expectNear(Vec2 got, Vec2 want, float tol = 1e-3f) {
+    EXPECT_NEAR(got.x, want.x, tol) << "x";
+    EXPECT_NEAR(got.y, want.y, tol) << "y";
+}
+
+ScreenFrame box(Vec2 center, Vec2 size, float rotation = 0) {
+    ScreenFrame f;
+    f.origin = center;
+    f.size = size;
+    f.rotation = rotation;
+    return f;
+}
+}  // namespace
+
+class LayoutTest : public UiTest {};
+
+TEST_F(LayoutTest, ChildPivotIsOffsetFromParentPivot) {
+    // Canvas covers the 400x300 screen with its pivot at the centre (200, 150).
+    Node& panel = element("panel", {50, 20}, {200, 100});
+    auto& panelRect = *panel.getComponent<RectTransform>();
+    panelRect.pivot = {0, 0};  // bottom-left corner at the pivot
+    Node& child = element("child", {10, 10}, {20, 40}, &panel);
+    child.getComponent<RectTransform>()->pivot = {0.5f, 0};
+
+    const ScreenFrame p = RectTransform::frameOf(panel);
+    expectNear(p.boundsMin(), {250, 170});
+    expectNear(p.boundsMax(), {450, 270});
+    const ScreenFrame c = RectTransform::frameOf(child);
+    expectNear(c.origin, {260, 180});
+    expectNear(c.boundsMin(), {250, 180});
+    expectNear(c.boundsMax(), {270, 220});
+}
+
+TEST_F(LayoutTest, NodeWithoutRectPassesParentRectThrough) {
+    Node& panel = element("panel", {100, 0}, {50, 50});
+    Node& group = app.createNode("group", &panel);  // no RectTransform
+    Node& inner = element("inner", {0, 10}, {10, 10}, &group);
+    expectNear(RectTransform::frameOf(group).origin, {300, 150});
+    expectNear(RectTransform::frameOf(inner).origin, {300, 160});
+}
+
+TEST_F(LayoutTest, RootCanvasCoversScreenWhateverItsRect) {
+    auto& rt = canvasNode->addComponent<RectTransform>();
+    rt.anchoredPosition = {500, 500};
+    rt.size = {1, 1};
+    const ScreenFrame f = RectTransform::frameOf(*canvasNode);
+    expectNear(f.boundsMin(), {0, 0});
+    expectNear(f.boundsMax(), {400, 300});
+}
+
+TEST_F(LayoutTest, ScreenSizeFromSettingsWithFallbacks) {
+    const struct {
+        const char* name;
+        const char* width;
+        const char* height;
+        Vec2 want;
+    } cases[] = {
+        {"given", "640", "480", {640, 480}},
+        {"not a number", "wide", "480", {1080, 480}},
+        {"zero", "0", "-5", {1080, 1920}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        s.set("screen.width", c.width);
+        s.set("screen.height", c.height);
+        expectNear(RectTransform::screenSize(s), c.want);
+    }
+    expectNear(RectTransform::screenSize(Settings{}), {1080, 1920});
+}
+
+TEST_F(LayoutTest, TurnedParentTurnsChildOffsetsExactly) {
+    Node& panel = element("panel", {0, 0}, {100, 40});
+    panel.getComponent<RectTransform>()->rotation = 90;
+    Node& child = element("child", {30, 0}, {10, 10}, &panel);
+    const ScreenFrame c = RectTransform::frameOf(child);
+    // 30 px along the panel's x axis, which now points up the screen.
+    EXPECT_EQ(c.origin, Vec2(200, 180));
+    EXPECT_EQ(c.rotation, 90);
+    // The turned panel is 40 wide and 100 tall on the screen.
+    const ScreenFrame p = RectTransform::frameOf(panel);
+    expectNear(p.boundsMax() - p.boundsMin(), {40, 100});
+    EXPECT_TRUE(p.contains({200, 195}));
+    EXPECT_FALSE(p.contains({240, 150}));
+}
+
+TEST_F(LayoutTest, ScreenPositionAndRotationSettersLandWhereAsked) {
+    Node& panel = element("panel", {40, -20}, {100, 100});
+    panel.getComponent<RectTransform>()->rotation = -90;
+    Node& tile = element("tile", {0, 0}, {10, 10}, &panel);
+    auto& rt = *tile.getComponent<RectTransform>();
+    rt.setScreenPosition({123, 45});
+    rt.setScreenRotation(30);
+    expectNear(rt.screenPosition(), {123, 45});
+    EXPECT_NEAR(rt.screenRotation(), 30, 1e-4);
+    rt.moveOnScreen({7, -5});
+    expectNear(rt.screenPosition(), {130, 40});
+}
+
+TEST_F(LayoutTest, ReparentKeepsScreenPose) {
+    Node& a = element("a", {-100, 50}, {100, 100});
+    Node& b = element("b", {80, -40}, {50, 50});
+    b.getComponent<RectTransform>()->rotation = 45;
+    Node& tile = element("tile", {5, 5}, {10, 10}, &a);
+    auto& rt = *tile.getComponent<RectTransform>();
+    const Vec2 before = rt.screenPosition();
+    ASSERT_TRUE(rt.setParentKeepingScreenPose(&b));
+    EXPECT_EQ(tile.parent(), &b);
+    expectNear(rt.screenPosition(), before);
+    EXPECT_NEAR(rt.screenRotation(), 0, 1e-4);
+    // A parent inside its own subtree is refused and changes nothing.
+    Node& below = element("below", {}, {1, 1}, &tile);
+    EXPECT_FALSE(rt.setParentKeepingScreenPose(&below));
+    EXPECT_EQ(tile.parent(), &b);
+}
+
+TEST(ScreenFrameOverlap, StrictAndTurnAware) {
+    const struct {
+        const char* name;
+        ScreenFrame a, b;
+        bool overlap;
+    } cases[] = {
+        {"same place", box({0, 0}, {10, 10}), box({0, 0}, {10, 10}), true},
+        {"edge to edge", box({0, 0}, {10, 10}), box({10, 0}, {10, 10}), false},
+        {"corner to corner", box({0, 0}, {10, 10}), box({10, 10}, {10, 10}), false},
+        {"one pixel in", box({0, 0}, {10, 10}), box({9, 0}, {10, 10}), true},
+        {"apart", box({0, 0}, {10, 10}), box({30, 0}, {10, 10}), false},
+        // A diamond whose bounds overlap the square's corner but whose edge stays clear of it.
+        {"turned clear", box({0, 0}, {10, 10}), box({12, 12}, {10, 10}, 45), false},
+        {"turned touching in", box({0, 0}, {10, 10}), box({7, 7}, {10, 10}, 45), true},
+        {"zero size", box({0, 0}, {10, 10}), box({0, 0}, {0, 0}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScreenFrame::overlap(c.a, c.b), c.overlap);
+        EXPECT_EQ(ScreenFrame::overlap(c.b, c.a), c.overlap);
+    }
+}
