@@ -1,5 +1,7 @@
 #include "HeadlessPlatform.h"
 
+#include "ColliderPointerBridge.h"
+
 #include "backends/bullet/InstallBulletPhysics.h"
 #include "backends/curl/CurlHttpClient.h"
 #include "backends/desktop/DesktopStorage.h"
@@ -28,6 +30,8 @@ void installHeadlessPlatform(App& app, const HeadlessOptions& options) {
     installSimMedia(app);
     installScriptedTracker(app);
     installSimInput(app);
+    // After the touch feed, so that pointer samples made from it reach the UI in the same frame.
+    ColliderPointerBridge::install(app);
     installSimGui(app);
 }
 

@@ -44,7 +44,10 @@ void App::tick(double dt) {
 
 void App::runPhase(FramePhase phase) {
     phase_ = phase;
-    for (auto& hook : phaseHooks_[static_cast<int>(phase)]) hook(dt_);
+    // By index: a hook may add hooks (they run from the next frame on).
+    auto& hooks = phaseHooks_[static_cast<int>(phase)];
+    const std::size_t n = hooks.size();
+    for (std::size_t i = 0; i < n; ++i) hooks[i](dt_);
     switch (phase) {
         case FramePhase::Start: runStarts(); break;
         case FramePhase::Update: runHooks(updaters_, kHookUpdate); break;

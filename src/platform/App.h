@@ -6,6 +6,7 @@
 // time since the last frame.
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,7 +131,8 @@ private:
     Services services_;
     RoutineScheduler routines_{log_};
     ScheduledCalls timers_;
-    std::array<std::vector<std::function<void(double)>>, kFramePhaseCount> phaseHooks_;
+    // A deque: a hook that adds a hook leaves the running one where it is.
+    std::array<std::deque<std::function<void(double)>>, kFramePhaseCount> phaseHooks_;
 
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<std::unique_ptr<Node>> templates_;

@@ -288,6 +288,8 @@ struct FieldInfo {
     std::string type;
     // State a component shows to checks and dumps (a player's position) but scene data cannot set.
     bool readOnly = false;
+    // Makes `type` again once every type is registered (a Ref names the type it refers to).
+    std::function<std::string()> typeName;
     // For a component field: the component as the object that declares the field.
     std::function<void*(Component&)> self;
     std::function<bool(void* obj, const Json&, ReadContext&)> load;
@@ -300,6 +302,7 @@ FieldInfo makeField(std::string name, F Owner::*member) {
     FieldInfo f;
     f.name = std::move(name);
     f.type = FieldTraits<F>::typeName();
+    f.typeName = [] { return FieldTraits<F>::typeName(); };
     f.load = [member](void* obj, const Json& j, ReadContext& ctx) {
         return FieldTraits<F>::load(j, static_cast<Owner*>(obj)->*member, ctx);
     };

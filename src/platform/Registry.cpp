@@ -31,6 +31,12 @@ void Registry::build() {
     // 0 not built, 1 building, 2 built
     std::vector<int> state(declared_.size(), 0);
     for (std::size_t i = 0; i < declared_.size(); ++i) buildOne(i, state);
+    // Field types that name other registered types are known only now.
+    for (auto& [name, info] : byName_) {
+        for (auto& f : info->fields) {
+            if (f.typeName) f.type = f.typeName();
+        }
+    }
 }
 
 void Registry::buildOne(std::size_t index, std::vector<int>& state) {
