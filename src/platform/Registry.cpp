@@ -65,6 +65,7 @@ void Registry::buildOne(std::size_t index, std::vector<int>& state) {
         }
         info->operations = std::move(ops);
         info->required.insert(info->required.begin(), base.required.begin(), base.required.end());
+        info->checks.insert(info->checks.begin(), base.checks.begin(), base.checks.end());
     }
     for (const auto& s : info->statics) Globals::onReset(s.reset);
     if (byName_.count(info->name)) throw std::logic_error("type registered twice: " + info->name);

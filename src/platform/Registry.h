@@ -53,6 +53,9 @@ struct TypeInfo {
     std::vector<StaticInfo> statics;
     // Reference fields a component of this type uses without a check; `arbook check` warns when empty.
     std::vector<std::string> required;
+    // Checks of a loaded component's values as a whole (a file its fields name must exist ...), run
+    // when its scene is built; they report through ctx.error.
+    std::vector<std::function<void(Component&, ReadContext&)>> checks;
 
     const FieldInfo* field(std::string_view n) const { return findField(fields, n); }
     const OperationInfo* operation(std::string_view n) const;
@@ -131,6 +134,13 @@ public:
         f.save = [getter](const void* obj) { return FieldTraits<V>::save(getter(*static_cast<const T*>(obj))); };
         f.copy = [](const void*, void*, const Remap&) {};
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A check of a loaded component, run when its scene is built: `check(const T&, ReadContext&)`.
+    template <class F>
+    TypeBuilder& check(F fn) {
+        info_.checks.push_back([fn](Component& c, ReadContext& ctx) { fn(static_cast<const T&>(c), ctx); });
         return *this;
     }
 

@@ -351,6 +351,13 @@ std::optional<StagedScene> SceneLoader::stageText(App& app, const Book* book, co
         b.kind = "node";
     }
     ctx.runDeferred();
+    for (const auto& built : b.built) {
+        if (built.type->checks.empty()) continue;
+        const std::string saved = ctx.location;
+        ctx.location = built.location;
+        for (const auto& check : built.type->checks) check(*built.component, ctx);
+        ctx.location = saved;
+    }
     if (problems.errors.size() != errorsBefore) return std::nullopt;
     warnAboutRequired(b.built, ctx);
     return staged;

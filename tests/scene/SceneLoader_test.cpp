@@ -124,6 +124,8 @@ TEST(SceneLoader, EveryErrorNamesFileNodeFieldAndReason) {
          {"Holder.target", "has no Target component"}},
         {"missing asset", R"({"nodes":[{"name":"A","components":[{"type":"Holder","picture":"img/none.png"}]}]})",
          {"Holder.picture", "asset \"img/none.png\" does not exist"}},
+        {"a component's own check", R"({"nodes":[{"name":"V","components":[{"type":"VideoPlayer","path":"media/none.mp4"}]}]})",
+         {"node \"V\": VideoPlayer", "video \"media/none.mp4\" does not exist in the book"}},
         {"asset outside the book", R"({"nodes":[{"name":"A","components":[{"type":"Holder","picture":"../x.png"}]}]})",
          {"Holder.picture", "stay inside the book"}},
         {"unknown operation",

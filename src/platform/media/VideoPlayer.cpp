@@ -16,10 +16,17 @@ ARBOOK_REGISTER(VideoPlayer) {
         .op("Stop", &VideoPlayer::Stop)
         .op("Rewind", &VideoPlayer::Rewind)
         .op("Open", &VideoPlayer::Open)
+        .check([](const VideoPlayer& v, ReadContext& ctx) {
+            // Files of the book can be checked now; other locations exist only on the device.
+            if (v.location == MediaLocation::StreamingAssets && !v.path.empty() && !ctx.assetExists(v.path))
+                ctx.error("video \"" + v.path + "\" does not exist in the book");
+        })
         .state("opened", [](const VideoPlayer& v) { return v.isOpen(); })
         .state("playing", [](const VideoPlayer& v) { return v.isPlaying(); })
         .state("canPlay", [](const VideoPlayer& v) { return v.canPlay(); })
-        .state("position", [](const VideoPlayer& v) { return v.position(); });
+        .state("position", [](const VideoPlayer& v) { return v.position(); })
+        .state("paused", [](const VideoPlayer& v) { return v.isOpen() && !v.wantsToPlay() && v.position() > 0; })
+        .state("stopped", [](const VideoPlayer& v) { return v.isOpen() && !v.wantsToPlay() && v.position() == 0; });
 }
 
 std::string VideoPlayer::where() const {

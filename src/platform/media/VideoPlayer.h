@@ -54,6 +54,8 @@ public:
     // Seconds; 0 when nothing is open, infinity when unknown.
     double length() const;
     bool isOpen() const { return stream_ != nullptr; }
+    // Asked to play (it plays as soon as it can), as opposed to paused or stopped.
+    bool wantsToPlay() const { return wantsPlay_; }
     // The file that is open (empty when none).
     const std::filesystem::path& openedFile() const { return openedFile_; }
     // The backend's stream of the open video, for tools and tests; nullptr when none is open.
