@@ -20,13 +20,18 @@ public:
         return s;
     }
 };
+// The trace outlives the app, whose destruction still writes to it.
+class LifecycleTest : public ::testing::Test {
+protected:
+    Trace t;
+    App app;
+};
+
 }  // namespace
 
-TEST(Lifecycle, SceneLoadRunsEveryCreationBeforeAnyActivation) {
-    Trace t;  // outlives the app, whose destruction still writes to it
-    App app;
+TEST_F(LifecycleTest, SceneLoadRunsEveryCreationBeforeAnyActivation) {
     auto source = std::make_unique<StagedSource>();
-    source->build = [&t](App& a, StagedScene& s) {
+    source->build = [this](App& a, StagedScene& s) {
         auto root = a.createDetached("root");
         root->addComponent<HookRecorder>(t, "A");
         Node& child = a.createNode("child", root.get());
@@ -48,12 +53,10 @@ TEST(Lifecycle, SceneLoadRunsEveryCreationBeforeAnyActivation) {
     EXPECT_EQ(t.joined(), "A:update B:update A:late B:late A:gui B:gui");
 }
 
-TEST(Lifecycle, FailedLoadKeepsTheRunningScene) {
-    Trace t;  // outlives the app, whose destruction still writes to it
-    App app;
+TEST_F(LifecycleTest, FailedLoadKeepsTheRunningScene) {
     auto source = std::make_unique<StagedSource>();
     StagedSource* raw = source.get();
-    raw->build = [&t](App& a, StagedScene& s) {
+    raw->build = [this](App& a, StagedScene& s) {
         auto root = a.createDetached("first");
         root->addComponent<HookRecorder>(t, "A");
         s.roots.push_back(std::move(root));
@@ -69,11 +72,9 @@ TEST(Lifecycle, FailedLoadKeepsTheRunningScene) {
     EXPECT_TRUE(app.log().contains("\"two\" failed to load", LogLevel::Error));
 }
 
-TEST(Lifecycle, SceneChangeAtEndOfFrameKeepsKeptNodes) {
-    Trace t;  // outlives the app, whose destruction still writes to it
-    App app;
+TEST_F(LifecycleTest, SceneChangeAtEndOfFrameKeepsKeptNodes) {
     auto source = std::make_unique<StagedSource>();
-    source->build = [&t](App& a, StagedScene& s) {
+    source->build = [this](App& a, StagedScene& s) {
         auto root = a.createDetached("scene-node");
         root->addComponent<HookRecorder>(t, "S");
         s.roots.push_back(std::move(root));
@@ -97,9 +98,7 @@ TEST(Lifecycle, SceneChangeAtEndOfFrameKeepsKeptNodes) {
     EXPECT_EQ(app.roots()[0], &kept);
 }
 
-TEST(Lifecycle, SwitchedOffComponentRunsNoHooks) {
-    Trace t;  // outlives the app, whose destruction still writes to it
-    App app;
+TEST_F(LifecycleTest, SwitchedOffComponentRunsNoHooks) {
     Node& n = app.createNode("n");
     auto& rec = n.addComponent<HookRecorder>(t, "A");
     rec.setEnabled(false);
@@ -113,9 +112,7 @@ TEST(Lifecycle, SwitchedOffComponentRunsNoHooks) {
     EXPECT_EQ(t.joined(), "A:enable A:start A:update A:late A:gui");
 }
 
-TEST(Lifecycle, DeactivatingAParentRunsDisableHooksDownTheSubtree) {
-    Trace t;  // outlives the app, whose destruction still writes to it
-    App app;
+TEST_F(LifecycleTest, DeactivatingAParentRunsDisableHooksDownTheSubtree) {
     Node& a = app.createNode("a");
     a.addComponent<HookRecorder>(t, "A");
     Node& b = app.createNode("b", &a);
@@ -136,9 +133,7 @@ TEST(Lifecycle, DeactivatingAParentRunsDisableHooksDownTheSubtree) {
     EXPECT_EQ(t.joined(), "C:enable");
 }
 
-TEST(Lifecycle, NodeDestroyedFromItsOwnUpdateStopsAtOnce) {
-    Trace t;  // outlives the app, whose destruction still writes to it
-    App app;
+TEST_F(LifecycleTest, NodeDestroyedFromItsOwnUpdateStopsAtOnce) {
     Node& a = app.createNode("a");
     auto& ra = a.addComponent<HookRecorder>(t, "A");
     Node& b = app.createNode("b");
@@ -155,9 +150,7 @@ TEST(Lifecycle, NodeDestroyedFromItsOwnUpdateStopsAtOnce) {
     EXPECT_EQ(app.roots().size(), 1u);
 }
 
-TEST(Lifecycle, DeactivatedFromAnotherUpdateBeforeItsTurn) {
-    Trace t;  // outlives the app, whose destruction still writes to it
-    App app;
+TEST_F(LifecycleTest, DeactivatedFromAnotherUpdateBeforeItsTurn) {
     Node& a = app.createNode("a");
     auto& ra = a.addComponent<HookRecorder>(t, "A");
     Node& b = app.createNode("b");
@@ -170,9 +163,7 @@ TEST(Lifecycle, DeactivatedFromAnotherUpdateBeforeItsTurn) {
     EXPECT_EQ(t.joined(), "A:update B:disable A:late A:gui");
 }
 
-TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
-    Trace t;  // outlives the app, whose destruction still writes to it
-    App app;
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     Node& a = app.createNode("a");
     auto& ra = a.addComponent<HookRecorder>(t, "A");
     app.tick(kFrame);
@@ -186,7 +177,7 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(t.joined(), "N:start A:update N:update A:late N:late A:gui N:gui");
 }
 
-TEST(Lifecycle, LayerRecursiveReachesInactiveNodes) {
+TEST_F(LifecycleTest, LayerRecursiveReachesInactiveNodes) {
     App app;
     Node& a = app.createNode("a");
     Node& b = app.createNode("b", &a);
@@ -198,7 +189,7 @@ TEST(Lifecycle, LayerRecursiveReachesInactiveNodes) {
     EXPECT_EQ(c.layer(), 8);
 }
 
-TEST(Lifecycle, FindByNameSeesActiveNodesOnlyAndPathsSeeAll) {
+TEST_F(LifecycleTest, FindByNameSeesActiveNodesOnlyAndPathsSeeAll) {
     App app;
     Node& canvas = app.createNode("Canvas");
     Node& panel = app.createNode("Panel", &canvas);
@@ -232,7 +223,7 @@ TEST(Lifecycle, AppDestructionRunsDisableAndDestroy) {
     EXPECT_EQ(t.joined(), "A:disable A:destroy");
 }
 
-TEST(Lifecycle, DelayedDestructionHappensAtItsTime) {
+TEST_F(LifecycleTest, DelayedDestructionHappensAtItsTime) {
     App app;
     Node& n = app.createNode("n");
     app.destroyAfter(n, 0.5);
