@@ -86,7 +86,7 @@ TEST_F(LifecycleTest, SceneChangeAtEndOfFrameKeepsKeptNodes) {
     kept.keepAcrossLoads();
     app.tick(kFrame);
     k.duringHook = "update";
-    k.during = [&app] { app.requestScene("two"); };
+    k.during = [this] { app.requestScene("two"); };
     t.clear();
     app.tick(kFrame);  // the request is made in this frame's update
     const std::string trace = t.joined();
