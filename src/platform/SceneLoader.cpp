@@ -332,6 +332,12 @@ std::optional<StagedScene> SceneLoader::stageText(App& app, const Book* book, co
         problems.errors.push_back(label + ":" + std::to_string(line) + ":" + std::to_string(column) +
                                   ": malformed JSON: " + what);
         return std::nullopt;
+    } catch (const Json::exception& e) {
+        // Not a syntax error but a value JSON cannot hold (a number out of range, ...).
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        problems.errors.push_back(label + ": malformed JSON: " + what);
+        return std::nullopt;
     }
     if (!j.is_object()) {
         problems.errors.push_back(label + ": a scene file is a JSON object with \"nodes\"");

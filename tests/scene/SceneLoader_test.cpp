@@ -151,6 +151,8 @@ TEST(SceneLoader, EveryErrorNamesFileNodeFieldAndReason) {
          {"node \"A/[0]\"", "needs a \"name\""}},
         {"layer out of range", R"({"nodes":[{"name":"A","layer":40}]})", {"node \"A\": layer", "0 to 31"}},
         {"not an object", "[1,2]", {"scene.json", "JSON object"}},
+        {"number JSON cannot hold", R"({"nodes":[{"name":"A","layer":33333333333E3301}]})",
+         {"scene.json", "malformed JSON", "number overflow"}},
         {"deep nesting", nullptr, {"nesting deeper"}},
     };
     for (const auto& c : cases) {
