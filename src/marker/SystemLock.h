@@ -69,6 +69,8 @@ public:
     bool controlUI() const { return isControlUI_; }
 
 private:
+    // Shows the whole playback row when the present controller wants it.
+    void showRow();
     bool isControlUI_ = false;
 };
 

@@ -1,0 +1,82 @@
+#include "marker/RotateWithDrag.h"
+
+#include "marker/DragTurns.h"
+#include "platform/App.h"
+#include "platform/Registry.h"
+#include "platform/input/TouchInput.h"
+
+namespace arbook {
+
+void RotateWithDrag::onStart() {
+    if (!contentCam) contentCam = app().find("CamPos");
+}
+
+const TouchInput* RotateWithDrag::touchInput() {
+    const TouchInput* input = app().services().find<TouchInput>();
+    missing_.check(*this, input != nullptr, "the touch input service");
+    return input;
+}
+
+void RotateWithDrag::onUpdate() {
+    const TouchInput* input = touchInput();
+    if (!input) return;
+    const auto& touches = input->touches();
+    if (touches.size() == 1) {
+        if (touches[0].phase != TouchPhase::Moved) return;
+        oneFinger(touches[0].delta);
+    } else if (touches.size() == 2 && isDragWithTwoFinger) {
+        if (touches[0].phase != TouchPhase::Moved || touches[1].phase != TouchPhase::Moved) return;
+        twoFingers(touches[0].delta, touches[1].delta);
+    }
+}
+
+void RotateWithDrag::oneFinger(Vec2 delta) {
+    w = speedOneFingerDragX * delta.x;
+    if (isDragWithTwoFinger) {
+        if (missing_.check(*this, bool(contentModel), "contentModel")) turnAboutWorld(*contentModel, 0, dragSign(invertX, w));
+        return;
+    }
+    h = speedOneFingerDragY * delta.y;
+    if (isTrackball) {
+        if (missing_.check(*this, bool(contentModel), "contentModel"))
+            turnAboutWorld(*contentModel, dragSign(invertY, h), dragSign(invertX, w));
+        return;
+    }
+    if (missing_.check(*this, bool(contentModel), "contentModel")) turnAboutWorld(*contentModel, 0, dragSign(invertX, w));
+    if (missing_.check(*this, bool(contentCam), "contentCam")) turnAboutWorld(*contentCam, dragSign(invertY, h), 0);
+}
+
+void RotateWithDrag::twoFingers(Vec2 delta0, Vec2 delta1) {
+    const Vec2 m = (delta0 + delta1) * 0.5f;
+    h = speedTwoFingerDragY * m.y;
+    w = speedTwoFingerDragX * m.x;
+    if (missing_.check(*this, bool(content), "content")) content->translate(Vec3(w, 0, 0), Space::World);
+    if (missing_.check(*this, bool(contentCam), "contentCam"))
+        tiltWithinLimits(*contentCam, dragSign(invertY, h), limitY_min, limitY_max);
+}
+
+void RotateWithDrag::onLateUpdate() {
+    if (!isLimitY) return;
+    if (missing_.check(*this, bool(contentCam), "contentCam")) clampPivotTilt(*contentCam, limitY_min, limitY_max);
+}
+
+ARBOOK_REGISTER(RotateWithDrag) {
+    type.required("content", &RotateWithDrag::content)
+        .required("contentModel", &RotateWithDrag::contentModel)
+        .field("contentCam", &RotateWithDrag::contentCam)
+        .field("isDragWithTwoFinger", &RotateWithDrag::isDragWithTwoFinger)
+        .field("isLimitY", &RotateWithDrag::isLimitY)
+        .field("isTrackball", &RotateWithDrag::isTrackball)
+        .field("invertX", &RotateWithDrag::invertX)
+        .field("invertY", &RotateWithDrag::invertY)
+        .state("limitY_min", [](const RotateWithDrag& r) { return r.limitYMin(); })
+        .field("limitY_max", &RotateWithDrag::limitY_max)
+        .field("h", &RotateWithDrag::h)
+        .field("w", &RotateWithDrag::w)
+        .field("speedOneFingerDragX", &RotateWithDrag::speedOneFingerDragX)
+        .field("speedOneFingerDragY", &RotateWithDrag::speedOneFingerDragY)
+        .field("speedTwoFingerDragX", &RotateWithDrag::speedTwoFingerDragX)
+        .field("speedTwoFingerDragY", &RotateWithDrag::speedTwoFingerDragY);
+}
+
+}  // namespace arbook

@@ -1,0 +1,20 @@
+#include "media/InteractivePrism.h"
+
+namespace arbook {
+
+ARBOOK_REGISTER(InteractivePrism) { type.base<InteractiveModel>(); }
+
+void InteractivePrism::resetVideos() {
+    if (VideoPlayer* v = media.get()) {
+        v->stop();
+        v->rewind(true);
+    }
+}
+
+void InteractivePrism::playSplitSound() {
+    if (AudioSource* a = splitSource("playing the split sound")) {
+        if (!a->isPlaying()) a->play();
+    }
+}
+
+}  // namespace arbook

@@ -1,0 +1,34 @@
+#include "media/InteractiveWithLabel.h"
+
+#include "platform/Log.h"
+#include "platform/Node.h"
+
+namespace arbook {
+
+ARBOOK_REGISTER(InteractiveWithLabel) {
+    type.base<InteractiveModel>()
+        .required("mainModel", &InteractiveWithLabel::mainModel)
+        .required("labelModel", &InteractiveWithLabel::labelModel);
+}
+
+void InteractiveWithLabel::showModel(Ref<Node>& model, const char* field, bool on) {
+    if (Node* n = model.get()) {
+        n->setActive(on);
+    } else {
+        log().error(where() + ": no " + field + ", " + (on ? "showing" : "hiding") + " it skipped");
+    }
+}
+
+void InteractiveWithLabel::ResetToStandby() {
+    showModel(mainModel, "mainModel", true);
+    showModel(labelModel, "labelModel", false);
+    Reset(false);
+}
+
+void InteractiveWithLabel::EndAnimation() {
+    Reset(false);
+    showModel(mainModel, "mainModel", false);
+    showModel(labelModel, "labelModel", true);
+}
+
+}  // namespace arbook

@@ -1,0 +1,32 @@
+#include "media/LabelContentManager.h"
+
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Registry.h"
+
+namespace arbook {
+
+void LabelContentManager::SetAllLabelContent(int index) {
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        LabelContent* group = contents[i].get();
+        if (!group) {
+            log().error("LabelContentManager on " + node().path() + ": contents[" + std::to_string(i) +
+                        "] is not set");
+            continue;
+        }
+        if (index >= 0 && static_cast<std::size_t>(index) == i) {
+            group->SetContentActive();
+        } else {
+            group->SetContentDeactive();
+        }
+    }
+}
+
+ARBOOK_REGISTER(LabelContentManager) {
+    type.field("contents", &LabelContentManager::contents)
+        .op("SetAllLabelContent", &LabelContentManager::SetAllLabelContent);
+}
+
+}  // namespace arbook
