@@ -201,7 +201,10 @@ ARBOOK_SCENARIO_COMMAND(expectField, "expect field", "expect field NODE Type.fie
     const auto [typeName, field] = splitTypeMember(args[1]);
     const auto text = fieldText(runner.component(args[0], typeName), field);
     if (!text) throw ScenarioError(typeName + " has no field \"" + field + "\"");
-    if (!jsonMatches(expectedJson(args[2]), Json::parse(*text))) throw ScenarioFailure(*text);
+    const Json got = Json::parse(*text);
+    // A string field compares with the text as written, so "3" matches the string "3".
+    const bool match = jsonMatches(expectedJson(args[2]), got) || (got.is_string() && got == args[2]);
+    if (!match) throw ScenarioFailure(*text);
 }
 
 ARBOOK_SCENARIO_COMMAND(expectGlobal, "expect global", "expect global Type.field VALUE", 2, 2) {

@@ -110,10 +110,12 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class F>
-    TypeBuilder& field(std::string name, F T::*member) {
-        FieldInfo f = makeField<T>(std::move(name), member);
-        f.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
+    // A field of T or of one of its bases (a member pointer of a base has the base's type).
+    template <class O, class F>
+    TypeBuilder& field(std::string name, F O::*member) {
+        static_assert(std::is_base_of_v<O, T>);
+        FieldInfo f = makeField<O>(std::move(name), member);
+        f.self = [](Component& c) -> void* { return static_cast<O*>(static_cast<T*>(&c)); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -145,8 +147,8 @@ public:
     }
 
     // A reference field that the type uses without checking it; `arbook check` warns when it is empty.
-    template <class F>
-    TypeBuilder& required(std::string name, F T::*member) {
+    template <class O, class F>
+    TypeBuilder& required(std::string name, F O::*member) {
         info_.required.push_back(name);
         return field(std::move(name), member);
     }

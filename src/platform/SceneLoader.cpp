@@ -418,7 +418,14 @@ bool setFieldFromText(App& app, Component& component, const std::string& field, 
     SceneProblems problems;
     LoadContext ctx("set", nullptr, Resolver(nullptr, nullptr, &app), problems);
     ctx.setImmediate(true);
-    const bool ok = f->load(f->self(component), j, ctx) && problems.errors.empty();
+    bool ok = f->load(f->self(component), j, ctx) && problems.errors.empty();
+    if (!ok && !j.is_string()) {
+        // Text that reads as JSON (3, true) is also a string: try it as one for a string field.
+        SceneProblems again;
+        LoadContext asText("set", nullptr, Resolver(nullptr, nullptr, &app), again);
+        asText.setImmediate(true);
+        if (f->type == "string" && f->load(f->self(component), Json(text), asText) && again.errors.empty()) return true;
+    }
     if (!ok) {
         error = problems.errors.empty() ? "value does not fit" : problems.errors.front();
         const std::string prefix = "set: ";
