@@ -1,0 +1,11 @@
+#pragma once
+// A marker component without fields or behaviour that scenes may carry.
+
+#include "platform/Component.h"
+
+namespace arbook {
+
+// Carries no state and does nothing.
+class CaptureNotUI : public Component {};
+
+}  // namespace arbook

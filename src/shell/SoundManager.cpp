@@ -1,0 +1,28 @@
+#include "shell/SoundManager.h"
+
+#include "platform/App.h"
+#include "platform/Registry.h"
+
+namespace arbook {
+
+ARBOOK_REGISTER(SoundManager) { type.required("soundObject", &SoundManager::soundObject); }
+
+void SoundManager::onCreate() {
+    if (app().find(kSoundObjectName)) return;
+    if (!soundObject) {
+        log().error("SoundManager on " + node().path() + ": soundObject is not set");
+        return;
+    }
+    if (soundObject->name() != kSoundObjectName) {
+        // The copy could never be found again, so every scene would make another one.
+        log().warning("SoundManager on " + node().path() + ": template \"" + soundObject->name() +
+                      "\" is not named " + kSoundObjectName);
+    }
+    Node* copy = app().instantiate(*soundObject);
+    if (!copy) return;
+    copy->setName(soundObject->name());
+    copy->keepAcrossLoads();
+    log().info("SoundManager: " + copy->name() + " made, kept across scene loads");
+}
+
+}  // namespace arbook
