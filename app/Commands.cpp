@@ -76,8 +76,10 @@ int listTypes(bool json) {
     return 0;
 }
 
-int playScenario(const std::filesystem::path& scenario) {
+int playScenario(const std::filesystem::path& scenario, const PlayOptions& options) {
     ScenarioRunner runner(std::cout);
+    if (!options.dataDir.empty()) runner.useDataDir(std::filesystem::absolute(options.dataDir));
+    for (const auto& [key, value] : options.settings) runner.settings().set(key, value);
     runner.installPlatform = [](ScenarioRunner& r, App& app) {
         installHeadlessPlatform(app, HeadlessOptions{r.dataDir()});
     };

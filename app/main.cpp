@@ -1,8 +1,10 @@
 // arbook: the app and its tools.
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "Commands.h"
+#include "service/DevService.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"arbook: the augmented-reality companion of a printed textbook"};
@@ -23,13 +25,50 @@ int main(int argc, char** argv) {
     types->add_flag("--json", json, "one JSON object per type");
 
     std::string scenario;
+    arbook::PlayOptions playOptions;
+    std::string playData;
+    std::vector<std::string> playSettings;
     auto* play = cli.add_subcommand("play", "run a scenario headless under the virtual clock and check it");
     play->add_option("SCENARIO", scenario, "the scenario file")->required();
+    play->add_option("--data", playData, "a persistent data folder kept across runs (default: a fresh one)");
+    play->add_option("--setting", playSettings, "KEY=VALUE, a run setting (repeatable)");
+
+    arbook::DevServiceOptions serviceOptions;
+    std::string serviceDb = serviceOptions.database.string();
+    int servicePort = serviceOptions.port;
+    auto* service = cli.add_subcommand(
+        "service", "a development stand-in for the web service (likes, registration, view counts) on loopback");
+    service->add_option("--address", serviceOptions.address, "listen address (loopback only unless --allow-remote)")
+        ->capture_default_str();
+    service->add_option("--port", servicePort, "port (0: any free one)")->capture_default_str();
+    service->add_option("--db", serviceDb, "the SQLite file that keeps registrations, likes and counts")
+        ->capture_default_str();
+    service->add_flag("--allow-remote", serviceOptions.allowRemote, "listen on a non-loopback address");
 
     CLI11_PARSE(cli, argc, argv);
+    if (*service) {
+        if (servicePort < 0 || servicePort > 65535) {
+            std::cerr << "--port must be 0 to 65535\n";
+            return 2;
+        }
+        serviceOptions.port = static_cast<std::uint16_t>(servicePort);
+        serviceOptions.database = serviceDb;
+        return arbook::runDevService(serviceOptions);
+    }
     if (*run) return arbook::runBook(book, frames);
     if (*check) return arbook::checkBook(checkDir);
     if (*types) return arbook::listTypes(json);
-    if (*play) return arbook::playScenario(scenario);
+    if (*play) {
+        playOptions.dataDir = playData;
+        for (const auto& kv : playSettings) {
+            const auto eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                std::cerr << "--setting takes KEY=VALUE, found \"" << kv << "\"\n";
+                return 2;
+            }
+            playOptions.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        }
+        return arbook::playScenario(scenario, playOptions);
+    }
     return 2;
 }

@@ -30,13 +30,18 @@ ScenarioRunner::ScenarioRunner(std::ostream& out) : out_(out) {}
 
 ScenarioRunner::~ScenarioRunner() {
     app_.reset();
-    if (!dataDir_.empty()) {
+    if (!dataDir_.empty() && !keepDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
 }
 
 const std::filesystem::path& ScenarioRunner::dataDir() {
+    if (keepDataDir_) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir_, ec);
+        if (ec) throw ScenarioError("cannot make the data folder " + dataDir_.string() + ": " + ec.message());
+    }
     if (dataDir_.empty()) {
         std::random_device rd;
         const auto base = std::filesystem::temp_directory_path();

@@ -65,8 +65,13 @@ public:
     const std::filesystem::path& baseDir() const { return baseDir_; }
     const std::optional<Book>& book() const { return book_; }
     void setBookDir(const std::filesystem::path& dir) { bookDir_ = dir; }
-    // A folder that lasts for the whole scenario (across restarts of the app), removed at the end.
+    // A folder that lasts for the whole scenario (across restarts of the app), removed at the end
+    // unless it was given with useDataDir (then it is kept, and a later run sees what this one stored).
     const std::filesystem::path& dataDir();
+    void useDataDir(const std::filesystem::path& dir) {
+        dataDir_ = dir;
+        keepDataDir_ = true;
+    }
     // Work to do on every app right after its platform is installed, before its first scene loads.
     void onStart(std::function<void(App&)> work) { startWork_.push_back(std::move(work)); }
     void start(const std::string& scene);
@@ -88,6 +93,7 @@ private:
     std::filesystem::path bookDir_;
     std::optional<Book> book_;
     std::filesystem::path dataDir_;
+    bool keepDataDir_ = false;
     std::vector<std::function<void(App&)>> startWork_;
 };
 

@@ -15,7 +15,9 @@ ARBOOK_REGISTER(LikeSystem) {
     type.global("instance", &LikeSystem::instance, Ref<LikeSystem>())
         .global("ar_id", &LikeSystem::ar_id, 0)
         .required("likeIcon", &LikeSystem::likeIcon)
-        .op("CheckLike", &LikeSystem::CheckLike);
+        .op("CheckLike", &LikeSystem::CheckLike)
+        .op("Submit", &LikeSystem::Submit)
+        .op("PostData", &LikeSystem::PostData);
 }
 
 void LikeSystem::onCreate() { instance = this; }

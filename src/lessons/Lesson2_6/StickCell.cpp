@@ -1,0 +1,14 @@
+#include "lessons/Lesson2_6/StickCell.h"
+
+#include "lessons/Lesson2_6/StickItem.h"
+#include "platform/Registry.h"
+
+namespace arbook {
+
+ARBOOK_REGISTER(StickCell) { type.field("item", &StickCell::item); }
+
+void StickCell::onPointerEnter(const PointerEvent& e) { StickItem::pointerMoved(e); }
+
+void StickCell::onPointerLeave(const PointerEvent& e) { StickItem::pointerMoved(e); }
+
+}  // namespace arbook
