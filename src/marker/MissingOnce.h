@@ -8,9 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "marker/MissingReference.h"
 #include "platform/Component.h"
-#include "platform/Log.h"
-#include "platform/Node.h"
 
 namespace arbook {
 
@@ -22,8 +21,7 @@ public:
         if (present) return true;
         if (std::find(reported_.begin(), reported_.end(), what) == reported_.end()) {
             reported_.emplace_back(what);
-            owner.log().error(owner.typeName() + " on " + owner.node().path() + ": " + std::string(what) +
-                              " is not set");
+            reportMissing(owner, what);
         }
         return false;
     }
