@@ -1,0 +1,74 @@
+#include "pages/Drag183.h"
+
+#include "pages/Drop183.h"
+#include "pages/Page183.h"
+#include "platform/Node.h"
+#include "platform/Registry.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace arbook {
+
+ARBOOK_REGISTER(Drag183) {
+    type.field("n", &Drag183::n)
+        .field("enterCell", &Drag183::enterCell)
+        .field("firstPos", &Drag183::firstPos)
+        .state("originParent", [](const Drag183& d) { return Ref<Node>(d.originParentNode()); })
+        .op("ResetPos", &Drag183::ResetPos)
+        .op("Reset", &Drag183::Reset)
+        .global("instance", &Drag183::instance, Ref<Drag183>());
+}
+
+void Drag183::onCreate() {
+    originParent = node().parent();
+    if (RectTransform* r = node().getComponent<RectTransform>()) firstPos = Vec3(r->anchoredPosition, 0);
+}
+
+RectTransform* Drag183::rect() {
+    RectTransform* r = node().getComponent<RectTransform>();
+    missing_.check(*this, r != nullptr, "RectTransform");
+    return r;
+}
+
+CanvasGroup& Drag183::group() {
+    if (CanvasGroup* g = node().getComponent<CanvasGroup>()) return *g;
+    return node().addComponent<CanvasGroup>();
+}
+
+void Drag183::ResetPos() {
+    if (RectTransform* r = rect()) r->anchoredPosition = Vec2(firstPos);
+}
+
+void Drag183::Reset() {
+    enterCell = nullptr;
+    RectTransform* r = rect();
+    if (!r) return;
+    r->setParentKeepingScreenPose(originParent.get());
+    r->anchoredPosition = Vec2(0, 0);
+}
+
+void Drag183::onBeginDrag(const PointerEvent&) {
+    instance = this;
+    if (RectTransform* r = rect()) r->setParentKeepingScreenPose(originParent.get());
+    node().setAsLastSibling();
+    group().blocksRaycasts = false;
+}
+
+void Drag183::onDrag(const PointerEvent& e) {
+    if (RectTransform* r = rect()) r->setScreenPosition(e.position);
+}
+
+void Drag183::onEndDrag(const PointerEvent&) {
+    group().blocksRaycasts = true;
+    Drop183* cell = enterCell.get();
+    if (!cell) {
+        ResetPos();
+        return;
+    }
+    if (RectTransform* r = rect()) r->setParentKeepingScreenPose(&cell->node());
+    if (Page183* page = Page183::instance.get()) page->AddScore(n);
+    else missing_.check(*this, false, "Page183.instance");
+    setEnabled(false);
+}
+
+}  // namespace arbook

@@ -1,0 +1,18 @@
+#include "pages/Drop183.h"
+
+#include "pages/Drag183.h"
+#include "platform/Registry.h"
+
+namespace arbook {
+
+ARBOOK_REGISTER(Drop183) {}
+
+void Drop183::onPointerEnter(const PointerEvent&) {
+    if (Drag183* item = Drag183::instance.get()) item->enterCell = this;
+}
+
+void Drop183::onPointerLeave(const PointerEvent&) {
+    if (Drag183* item = Drag183::instance.get()) item->enterCell = nullptr;
+}
+
+}  // namespace arbook
