@@ -22,15 +22,27 @@ void Node::setActive(bool active) {
 }
 
 void Node::updateActiveInHierarchy() {
-    const bool now = !destroyed_ && activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
-    if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
-    if (attached_) {
-        const Ref<Node> self(this);
+    // First every flag of the subtree that changes, then the hooks, node by node in scene order: a
+    // hook then sees the whole subtree as it now is (a parent's activation hook finds its children
+    // active), as the usual engines do.
+    std::vector<std::pair<Ref<Node>, bool>> changed;
+    std::vector<Node*> stack{this};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        const bool now = !n->destroyed_ && n->activeSelf_ && (!n->parent_ || n->parent_->activeInHierarchy_);
+        if (now == n->activeInHierarchy_) continue;  // nothing below changes either
+        n->activeInHierarchy_ = now;
+        changed.emplace_back(Ref<Node>(n), now);
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    if (!attached_) return;
+    for (auto& [ref, now] : changed) {
         // Hooks may add components, change flags or destroy nodes: go by index and check again.
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            if (!self || activeInHierarchy_ != now) return;
-            Component& c = *components_[i];
+        for (std::size_t i = 0; ref && i < ref->components_.size(); ++i) {
+            Node& n = *ref;
+            if (n.activeInHierarchy_ != now) break;
+            Component& c = *n.components_[i];
             if (!c.created_ || !c.alive()) continue;
             if (now) {
                 if (c.enabled_) app_->activate(c);
@@ -38,13 +50,6 @@ void Node::updateActiveInHierarchy() {
                 app_->deactivate(c);
             }
         }
-        if (!self || activeInHierarchy_ != now) return;
-    }
-    std::vector<Ref<Node>> kids;
-    kids.reserve(children_.size());
-    for (auto& c : children_) kids.emplace_back(c.get());
-    for (auto& k : kids) {
-        if (k && k->parent_ == this) k->updateActiveInHierarchy();
     }
 }
 

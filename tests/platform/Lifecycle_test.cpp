@@ -133,6 +133,28 @@ TEST_F(LifecycleTest, DeactivatingAParentRunsDisableHooksDownTheSubtree) {
     EXPECT_EQ(t.joined(), "C:enable");
 }
 
+TEST_F(LifecycleTest, ActivationHooksSeeTheWholeSubtreeActive) {
+    Node& a = app.createNode("a");
+    auto& ra = a.addComponent<HookRecorder>(t, "A");
+    Node& b = app.createNode("b", &a);
+    b.addComponent<HookRecorder>(t, "B");
+    a.setActive(false);
+    bool childShownInParentsHook = false;
+    ra.duringHook = "enable";
+    ra.during = [&] { childShownInParentsHook = b.activeInHierarchy(); };
+    t.clear();
+    a.setActive(true);
+    EXPECT_TRUE(childShownInParentsHook);
+    EXPECT_EQ(t.joined(), "A:enable B:enable");
+    // A hook that deactivates a child before the child's turn: the child gets no activation hook.
+    a.setActive(false);
+    ra.duringHook = "enable";
+    ra.during = [&] { b.setActive(false); };
+    t.clear();
+    a.setActive(true);
+    EXPECT_EQ(t.joined(), "A:enable");
+}
+
 TEST_F(LifecycleTest, NodeDestroyedFromItsOwnUpdateStopsAtOnce) {
     Node& a = app.createNode("a");
     auto& ra = a.addComponent<HookRecorder>(t, "A");
