@@ -6,47 +6,12 @@
 #include <mutex>
 
 #include "backends/loopback/LoopbackHttpServer.h"
+#include "platform/net/FormEncoding.h"
 #include "runner/ScenarioRunner.h"
 
 namespace arbook {
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string formDecode(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') {
-            out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-std::vector<std::pair<std::string, std::string>> formFields(const std::string& body) {
-    std::vector<std::pair<std::string, std::string>> fields;
-    std::size_t start = 0;
-    while (start <= body.size() && !body.empty()) {
-        const std::size_t end = std::min(body.find('&', start), body.size());
-        const std::string_view part(body.data() + start, end - start);
-        const std::size_t eq = part.find('=');
-        fields.emplace_back(formDecode(part.substr(0, eq)),
-                            eq == std::string_view::npos ? "" : formDecode(part.substr(eq + 1)));
-        start = end + 1;
-    }
-    return fields;
-}
 
 // Lives for the whole scenario; the handler runs on the server thread.
 struct Service {
@@ -122,14 +87,14 @@ ARBOOK_SCENARIO_COMMAND(expectRequest, "expect request", "expect request PATH [f
         if (it == s.last.end()) throw ScenarioFailure("no request to " + args[0]);
         request = it->second;
     }
-    const auto got = formFields(request.body);
+    const auto got = formDecodeFields(request.body);
     std::string gotText;
-    for (const auto& [k, v] : got) gotText += (gotText.empty() ? "" : " ") + k + "=" + v;
+    for (const auto& f : got) gotText += (gotText.empty() ? "" : " ") + f.name + "=" + f.value;
     if (got.size() + 1 != args.size()) throw ScenarioFailure(gotText.empty() ? "no fields" : gotText);
     for (std::size_t i = 1; i < args.size(); ++i) {
         const auto eq = args[i].find('=');
         if (eq == std::string::npos) throw ScenarioError("a field is written name=value, found \"" + args[i] + "\"");
-        if (got[i - 1].first != args[i].substr(0, eq) || got[i - 1].second != args[i].substr(eq + 1))
+        if (got[i - 1].name != args[i].substr(0, eq) || got[i - 1].value != args[i].substr(eq + 1))
             throw ScenarioFailure(gotText);
     }
 }

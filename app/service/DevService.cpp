@@ -13,45 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/FormEncoding.h"
+
 namespace arbook {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string formDecode(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') {
-            out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 &&
-                   hexValue(s[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 // The fields of a URL-encoded body by name; the first of a repeated name counts.
 std::map<std::string, std::string> formFields(std::string_view body) {
     std::map<std::string, std::string> fields;
-    while (!body.empty()) {
-        const std::size_t amp = body.find('&');
-        const std::string_view part = body.substr(0, amp);
-        const std::size_t eq = part.find('=');
-        fields.emplace(formDecode(part.substr(0, eq)),
-                       eq == std::string_view::npos ? std::string() : formDecode(part.substr(eq + 1)));
-        if (amp == std::string_view::npos) break;
-        body.remove_prefix(amp + 1);
-    }
+    for (auto& [name, value] : formDecodeFields(body)) fields.emplace(std::move(name), std::move(value));
     return fields;
 }
 

@@ -53,3 +53,22 @@ TEST(FormEncoding, EncodesNamesAndKeepsEmptyParts) {
     EXPECT_EQ(formEncode(FormFields{{"", "x"}, {"y", ""}}), "=x&y=");
     EXPECT_EQ(formEncode(FormFields{{"a b&c", "d=e"}}), "a+b%26c=d%3De");
 }
+
+TEST(FormEncoding, DecodingInvertsEncodingOfEveryValue) {
+    for (const auto& row : kValues) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(formDecode(row.encoded), row.text);
+    }
+    // Malformed escapes are kept as they are.
+    EXPECT_EQ(formDecode("100%"), "100%");
+    EXPECT_EQ(formDecode("%4"), "%4");
+    EXPECT_EQ(formDecode("%zz"), "%zz");
+}
+
+TEST(FormEncoding, DecodesFieldsInOrder) {
+    const FormFields fields = {{"name", "ด.ญ. มานี"}, {"grade", "04"}, {"empty", ""}, {"a&b", "c=d"}};
+    EXPECT_EQ(formDecodeFields(formEncode(fields)), fields);
+    EXPECT_EQ(formDecodeFields(""), FormFields{});
+    EXPECT_EQ(formDecodeFields("flag"), (FormFields{{"flag", ""}}));
+    EXPECT_EQ(formDecodeFields("a=1&&b=2"), (FormFields{{"a", "1"}, {"", ""}, {"b", "2"}}));
+}

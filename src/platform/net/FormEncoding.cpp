@@ -39,4 +39,42 @@ std::string formEncode(const FormFields& fields) {
     return out;
 }
 
+namespace {
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+std::string formDecode(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+FormFields formDecodeFields(std::string_view body) {
+    FormFields fields;
+    while (!body.empty()) {
+        const std::size_t amp = body.find('&');
+        const std::string_view part = body.substr(0, amp);
+        const std::size_t eq = part.find('=');
+        fields.push_back(FormField{formDecode(part.substr(0, eq)),
+                                   eq == std::string_view::npos ? std::string() : formDecode(part.substr(eq + 1))});
+        if (amp == std::string_view::npos) break;
+        body.remove_prefix(amp + 1);
+    }
+    return fields;
+}
+
 }  // namespace arbook

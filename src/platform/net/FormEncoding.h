@@ -18,4 +18,10 @@ std::string formEncode(std::string_view text);
 // A whole form body: "a=1&b=2". An empty form gives the empty text.
 std::string formEncode(const FormFields& fields);
 
+// The inverse, for the receiving side (the development service, the scenario runner's service):
+// "+" is a space, %XX a byte; a malformed escape is kept as it is.
+std::string formDecode(std::string_view text);
+// The fields of a body in their order; a part without "=" is a name with an empty value.
+FormFields formDecodeFields(std::string_view body);
+
 }  // namespace arbook
