@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "DesktopRun.h"
 #include "HeadlessPlatform.h"
 #include "backends/curl/CurlHttpClient.h"
 #include "platform/Registry.h"
@@ -95,9 +96,10 @@ int playScenario(const std::filesystem::path& scenario, const PlayOptions& optio
     return runner.runFile(scenario);
 }
 
-int runBook(const std::filesystem::path& dir, int frames) {
+int runBook(const RunOptions& options) {
+    if (wantsDesktop(options)) return runDesktop(options);
     std::vector<std::string> errors;
-    auto book = Book::open(dir, errors);
+    auto book = Book::open(options.book, errors);
     if (!book) {
         for (const auto& e : errors) std::cerr << "error: " << e << "\n";
         return 1;
@@ -107,8 +109,8 @@ int runBook(const std::filesystem::path& dir, int frames) {
     book->applySettings(app.settings());
     installHeadlessPlatform(app, HeadlessOptions{});
     app.setSceneSource(std::make_unique<BookSceneSource>(*book));
-    if (!app.loadScene(book->firstScene())) return 1;
-    for (int i = 0; i < frames; ++i) app.tick(1.0 / 60);
+    if (!app.loadScene(options.scene.empty() ? book->firstScene() : options.scene)) return 1;
+    for (int i = 0; i < options.frames; ++i) app.tick(1.0 / 60);
     return 0;
 }
 

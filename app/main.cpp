@@ -11,10 +11,14 @@ int main(int argc, char** argv) {
     cli.require_subcommand(1);
 
     std::string book = "books/demo";
-    int frames = 600;
-    auto* run = cli.add_subcommand("run", "run a book (headless for now: ticks it and prints its log)");
+    arbook::RunOptions runOptions;
+    std::string screenshot;
+    auto* run = cli.add_subcommand("run", "run a book: in a window when there is a display, else headless");
     run->add_option("BOOK", book, "the book folder")->capture_default_str();
-    run->add_option("--frames", frames, "how many frames of 1/60 s to run")->capture_default_str();
+    auto* framesOption = run->add_option("--frames", runOptions.frames, "how many frames of 1/60 s to run (a window: until closed)")
+        ->capture_default_str()->check(CLI::NonNegativeNumber);
+    run->add_option("--screenshot", screenshot, "write the last frame to this PNG file (drawn offscreen)");
+    run->add_option("--scene", runOptions.scene, "the scene to start with (default: the book's first)");
 
     std::string checkDir;
     auto* check = cli.add_subcommand("check", "load every scene of a book and print every error");
@@ -55,7 +59,12 @@ int main(int argc, char** argv) {
         serviceOptions.database = serviceDb;
         return arbook::runDevService(serviceOptions);
     }
-    if (*run) return arbook::runBook(book, frames);
+    if (*run) {
+        runOptions.book = book;
+        runOptions.framesGiven = framesOption->count() > 0;
+        runOptions.screenshot = screenshot;
+        return arbook::runBook(runOptions);
+    }
     if (*check) return arbook::checkBook(checkDir);
     if (*types) return arbook::listTypes(json);
     if (*play) {

@@ -8,7 +8,9 @@ packages=(
   libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libcurl4-openssl-dev libsqlite3-dev
+  libopencv-core-dev libopencv-imgproc-dev libopencv-features2d-dev libopencv-calib3d-dev libopencv-video-dev libopencv-videoio-dev libopencv-imgcodecs-dev
   xdg-utils
+  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth libpng-dev libfreetype-dev libharfbuzz-dev fonts-noto-core
 )
 
 missing=()

@@ -1,0 +1,64 @@
+#include "DesktopRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "HeadlessPlatform.h"
+#include "backends/sdl/DesktopDisplay.h"
+#include "backends/sdl/PngWriter.h"
+#include "platform/App.h"
+#include "platform/SceneLoader.h"
+
+namespace arbook {
+
+bool wantsDesktop(const RunOptions& options) {
+    return !options.screenshot.empty() || SdlWindow::displayAvailable();
+}
+
+int runDesktop(const RunOptions& options) {
+    std::vector<std::string> errors;
+    auto book = Book::open(options.book, errors);
+    if (!book) {
+        for (const auto& e : errors) std::cerr << "error: " << e << "\n";
+        return 1;
+    }
+    App app;
+    app.log().echoTo(&std::cout);
+    book->applySettings(app.settings());
+    installHeadlessPlatform(app, HeadlessOptions{});
+    const bool offscreen = !options.screenshot.empty();
+    std::string error;
+    DesktopDisplay* display = DesktopDisplay::install(app, !offscreen, error);
+    if (!display) {
+        std::cerr << "error: " << error << "\n";
+        return 1;
+    }
+    app.setSceneSource(std::make_unique<BookSceneSource>(*book));
+    if (!app.loadScene(options.scene.empty() ? book->firstScene() : options.scene)) return 1;
+
+    if (options.framesGiven || offscreen) {
+        // A fixed number of frames on the virtual clock: the same pictures on every machine.
+        for (int i = 0; i < options.frames && !display->closeRequested(); ++i) app.tick(1.0 / 60);
+    } else {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        while (!display->closeRequested()) {
+            const auto now = Clock::now();
+            // A long stall (a debugger, a dragged window) counts as one slow frame, not a jump.
+            const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+            last = now;
+            app.tick(dt);
+        }
+    }
+    if (!options.screenshot.empty()) {
+        if (!writePng(options.screenshot, display->screenshot(), error)) {
+            std::cerr << "error: " << error << "\n";
+            return 1;
+        }
+        std::cout << "screenshot: " << options.screenshot.string() << "\n";
+    }
+    return 0;
+}
+
+}  // namespace arbook
