@@ -1,0 +1,176 @@
+#include "backends/opencv/CameraTracker.h"
+
+#include <algorithm>
+
+#include "backends/opencv/DatasetError.h"
+#include "backends/opencv/FrameAnalyzer.h"
+#include "platform/App.h"
+#include "platform/Log.h"
+
+namespace arbook {
+
+CameraTracker::CameraTracker(Log& log, double fieldOfView, std::optional<CameraIntrinsics> intrinsics)
+    : log_(log),
+      fieldOfView_(fieldOfView),
+      intrinsics_(intrinsics),
+      dataset_(std::make_shared<TargetDataset>()),
+      worker_([this] { run(); }) {}
+
+CameraTracker::~CameraTracker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+bool CameraTracker::loadDataset(const std::string& base) {
+    try {
+        addDataset(TargetDataset::load(base));
+        return true;
+    } catch (const DatasetError& e) {
+        log_.error(std::string("tracker dataset not loaded: ") + e.what() + "; its targets are not tracked");
+        return false;
+    }
+}
+
+void CameraTracker::addDataset(const TargetDataset& dataset) {
+    for (const DatasetTarget& t : dataset.targets()) {
+        const bool taken = std::any_of(targets_.begin(), targets_.end(), [&](const DatasetTarget& o) { return o.name == t.name; });
+        if (taken) {
+            log_.warning("tracker target \"" + t.name + "\" is in more than one dataset; the first one is kept");
+            continue;
+        }
+        targets_.push_back(t);
+    }
+    // One dataset over all targets, indexed together: detection matches each frame once for all of them.
+    auto merged = std::make_shared<const TargetDataset>(targets_);
+    std::lock_guard lock(mutex_);
+    dataset_ = std::move(merged);
+    searched_.assign(targets_.size(), false);
+    result_.reset();
+}
+
+std::vector<std::string> CameraTracker::targetNames() const {
+    std::vector<std::string> names;
+    for (const DatasetTarget& t : targets_) names.push_back(t.name);
+    return names;
+}
+
+void CameraTracker::submitFrame(const cv::Mat& frame) {
+    if (frame.empty()) return;
+    cv::Mat copy = frame.clone();
+    std::vector<bool> wanted = wantedTargets();
+    {
+        std::lock_guard lock(mutex_);
+        searched_ = std::move(wanted);
+        pending_ = std::move(copy);
+        ++submitted_;
+    }
+    wake_.notify_one();
+}
+
+std::vector<bool> CameraTracker::wantedTargets() const {
+    const std::vector<std::string> searched = searchedTargets();
+    std::vector<bool> wanted(targets_.size(), false);
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        wanted[i] = std::find(searched.begin(), searched.end(), targets_[i].name) != searched.end();
+    }
+    return wanted;
+}
+
+void CameraTracker::update() {
+    const std::vector<bool> wanted = wantedTargets();
+    std::optional<Result> fresh;
+    {
+        // Held only to swap small values: the worker never holds it while analysing.
+        std::lock_guard lock(mutex_);
+        searched_ = wanted;
+        if (result_ && result_->frame > taken_) fresh = std::move(result_);
+        result_.reset();
+    }
+    if (fresh) {
+        taken_ = fresh->frame;
+        current_.clear();
+        for (std::size_t i = 0; i < targets_.size() && i < fresh->statuses.size(); ++i) {
+            current_[targets_[i].name] = {fresh->statuses[i], fresh->poses[i]};
+        }
+    }
+    // A target switched off since the results were made reads NoPose at once.
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        if (!wanted[i]) current_.erase(targets_[i].name);
+    }
+    publish();
+}
+
+void CameraTracker::waitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return analysed_ >= submitted_ && !busy_; });
+}
+
+TrackerStatus CameraTracker::status(std::string_view target) const {
+    auto it = current_.find(target);
+    return it == current_.end() ? TrackerStatus::NoPose : it->second.first;
+}
+
+std::optional<PagePose> CameraTracker::pose(std::string_view target) const {
+    auto it = current_.find(target);
+    return it == current_.end() ? std::nullopt : it->second.second;
+}
+
+void CameraTracker::run() {
+    std::unique_ptr<FrameAnalyzer> analyzer;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
+        if (stopping_) return;
+        cv::Mat frame = std::move(pending_);
+        pending_ = cv::Mat();
+        const std::uint64_t number = submitted_;
+        const std::vector<bool> searched = searched_;
+        if (!analyzer || &analyzer->dataset() != dataset_.get()) {
+            analyzer = std::make_unique<FrameAnalyzer>(dataset_, fieldOfView_, intrinsics_);
+        }
+        busy_ = true;
+        lock.unlock();
+
+        analyzer->process(frame, searched);
+        Result r;
+        r.frame = number;
+        for (const TargetView& v : analyzer->views()) {
+            r.statuses.push_back(v.status);
+            r.poses.push_back(v.pose);
+        }
+
+        lock.lock();
+        busy_ = false;
+        analysed_ = number;
+        // Results of a dataset replaced meanwhile describe other targets: dropped.
+        if (&analyzer->dataset() == dataset_.get()) result_ = std::move(r);
+        idle_.notify_all();
+    }
+}
+
+CameraTracker& installCameraTracker(App& app) {
+    if (auto* existing = dynamic_cast<CameraTracker*>(app.services().find<Tracker>())) return *existing;
+    const Settings& s = app.settings();
+    std::optional<CameraIntrinsics> k;
+    if (s.find("tracker.fx") && s.find("tracker.fy") && s.find("tracker.cx") && s.find("tracker.cy")) {
+        k = CameraIntrinsics{s.getNumber("tracker.fx", 0), s.getNumber("tracker.fy", 0), s.getNumber("tracker.cx", 0),
+                             s.getNumber("tracker.cy", 0)};
+        if (!k->valid()) {
+            app.log().warning("tracker intrinsics tracker.fx/fy are not positive numbers; using the field of view");
+            k.reset();
+        }
+    }
+    auto& tracker = static_cast<CameraTracker&>(
+        app.services().provide<Tracker>(std::make_unique<CameraTracker>(app.log(), s.getNumber("tracker.fov", 60), k)));
+    // Looked up each frame rather than captured: a later provide<Tracker> replaces this one.
+    app.addPhaseHook(FramePhase::Events, [&app](double) {
+        if (auto* t = dynamic_cast<CameraTracker*>(app.services().find<Tracker>())) t->update();
+    });
+    return tracker;
+}
+
+}  // namespace arbook

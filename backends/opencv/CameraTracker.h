@@ -1,0 +1,99 @@
+#pragma once
+// The tracker of the app: recognises and follows the printed pages of its datasets in camera frames.
+//
+// Frames are analysed on a worker thread. submitFrame() hands a frame over without waiting (a frame
+// still waiting when the next comes is replaced: the tracker keeps up with the camera by skipping);
+// update(), in FramePhase::Events, takes the newest results and publishes them to the image targets.
+// Only targets whose tracking is switched on are searched for.
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <opencv2/core.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backends/opencv/CameraIntrinsics.h"
+#include "backends/opencv/PagePose.h"
+#include "backends/opencv/TargetDataset.h"
+#include "platform/tracker/Tracker.h"
+
+namespace arbook {
+
+class App;
+class FrameAnalyzer;
+class Log;
+
+class CameraTracker : public Tracker {
+public:
+    // A tracker with no datasets whose intrinsics come from a horizontal field of view (degrees)
+    // unless set. Starts its worker thread.
+    explicit CameraTracker(Log& log, double fieldOfView = 60, std::optional<CameraIntrinsics> intrinsics = std::nullopt);
+    // Stops the worker (after the frame it is analysing) and joins it.
+    ~CameraTracker() override;
+
+    // Adds the targets of the dataset at `base` (.xml and .dat). On a bad dataset logs an error naming
+    // the file and what is wrong, keeps the targets it had, and returns false.
+    bool loadDataset(const std::string& base);
+    // Adds `dataset`'s targets; a target whose name is taken already is skipped with a warning.
+    void addDataset(const TargetDataset& dataset);
+    // Names of all known targets, in dataset order.
+    std::vector<std::string> targetNames() const;
+
+    // Main thread: queues `frame` (grey or BGR, copied) for the worker, to be searched for the targets
+    // searched now. Never waits for the analysis.
+    void submitFrame(const cv::Mat& frame);
+    // Main thread, FramePhase::Events: tells the worker which targets are searched, takes its newest
+    // results and publishes them.
+    void update();
+    // Blocks until every frame submitted so far has been analysed. For tests and offline tools; the
+    // frame loop never calls it.
+    void waitIdle();
+
+    // The status of `target` from the newest results taken by update(); NoPose when unknown.
+    TrackerStatus status(std::string_view target) const override;
+    // The pose of `target` from the same results, when it has one.
+    std::optional<PagePose> pose(std::string_view target) const;
+
+private:
+    struct Result {
+        std::uint64_t frame = 0;  // submission number of the frame analysed
+        std::vector<TrackerStatus> statuses;
+        std::vector<std::optional<PagePose>> poses;
+    };
+    void run();
+    // Per dataset target, whether an attached image target searches for it.
+    std::vector<bool> wantedTargets() const;
+
+    Log& log_;
+    const double fieldOfView_;
+    const std::optional<CameraIntrinsics> intrinsics_;
+
+    // Main thread only.
+    std::map<std::string, std::pair<TrackerStatus, std::optional<PagePose>>, std::less<>> current_;
+    std::vector<DatasetTarget> targets_;  // every dataset's targets together
+    std::uint64_t taken_ = 0;             // frame number of the results last taken
+
+    // Shared with the worker, under mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::shared_ptr<const TargetDataset> dataset_;  // what the worker analyses against
+    std::vector<bool> searched_;                    // by dataset index
+    cv::Mat pending_;
+    std::uint64_t submitted_ = 0, analysed_ = 0;
+    bool busy_ = false, stopping_ = false;
+    std::optional<Result> result_;
+
+    std::thread worker_;  // last: started when everything else is ready
+};
+
+// Provides a CameraTracker as the app's Tracker service, with its field of view from the setting
+// "tracker.fov" (degrees, default 60) and intrinsics from "tracker.fx", "tracker.fy", "tracker.cx",
+// "tracker.cy" when all four are set, and calls update() at the start of every FramePhase::Events.
+CameraTracker& installCameraTracker(App& app);
+
+}  // namespace arbook

@@ -1,0 +1,25 @@
+#pragma once
+// The features both the dataset builder and the camera tracker use: ORB keypoints with binary
+// descriptors, spread over the image so that a page is found from any part of it.
+
+#include <opencv2/core.hpp>
+#include <vector>
+
+namespace arbook {
+
+// Bytes of one descriptor row.
+inline constexpr int kDescriptorBytes = 32;
+
+struct Features {
+    std::vector<cv::KeyPoint> keypoints;
+    cv::Mat descriptors;  // CV_8U, kDescriptorBytes columns, one row per keypoint
+};
+
+// At most `maxFeatures` ORB features of an 8-bit grey image, strongest per grid cell first so that
+// texture-rich corners cannot take them all.
+Features extractFeatures(const cv::Mat& gray, int maxFeatures);
+
+// `image` (grey, BGR or BGRA) as an 8-bit grey image.
+cv::Mat toGray(const cv::Mat& image);
+
+}  // namespace arbook
