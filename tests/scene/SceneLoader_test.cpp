@@ -12,10 +12,21 @@ using arbook::test::Target;
 
 namespace {
 
+// Removes the test book's folder when the test program ends.
+struct TestBookFolder {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("arbook-loader-" + std::to_string(::getpid()));
+    ~TestBookFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
 // A book with one asset, "img/pic.png", for the asset checks.
 const Book& testBook() {
+    static const TestBookFolder folder;
     static const Book book = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("arbook-loader-" + std::to_string(::getpid()));
+        const auto dir = folder.dir;
         std::filesystem::create_directories(dir / "img");
         std::ofstream(dir / "book.json") << R"({"firstScene":"S","scenes":{"S":"s.json"}})";
         std::ofstream(dir / "img/pic.png") << "png";
