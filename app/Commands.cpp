@@ -98,16 +98,9 @@ int playScenario(const std::filesystem::path& scenario, const PlayOptions& optio
 
 int runBook(const RunOptions& options) {
     if (wantsDesktop(options)) return runDesktop(options);
-    std::vector<std::string> errors;
-    auto book = Book::open(options.book, errors);
-    if (!book) {
-        for (const auto& e : errors) std::cerr << "error: " << e << "\n";
-        return 1;
-    }
     App app;
-    app.log().echoTo(&std::cout);
-    book->applySettings(app.settings());
-    installHeadlessPlatform(app, HeadlessOptions{});
+    auto book = openBookForRun(app, options.book);
+    if (!book) return 1;
     app.setSceneSource(std::make_unique<BookSceneSource>(*book));
     if (!app.loadScene(options.scene.empty() ? book->firstScene() : options.scene)) return 1;
     for (int i = 0; i < options.frames; ++i) app.tick(1.0 / 60);

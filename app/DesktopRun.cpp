@@ -17,16 +17,9 @@ bool wantsDesktop(const RunOptions& options) {
 }
 
 int runDesktop(const RunOptions& options) {
-    std::vector<std::string> errors;
-    auto book = Book::open(options.book, errors);
-    if (!book) {
-        for (const auto& e : errors) std::cerr << "error: " << e << "\n";
-        return 1;
-    }
     App app;
-    app.log().echoTo(&std::cout);
-    book->applySettings(app.settings());
-    installHeadlessPlatform(app, HeadlessOptions{});
+    auto book = openBookForRun(app, options.book);
+    if (!book) return 1;
     const bool offscreen = !options.screenshot.empty();
     std::string error;
     DesktopDisplay* display = DesktopDisplay::install(app, !offscreen, error);

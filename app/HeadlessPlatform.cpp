@@ -1,5 +1,7 @@
 #include "HeadlessPlatform.h"
 
+#include <iostream>
+
 #include "ColliderPointerBridge.h"
 
 #include "backends/bullet/InstallBulletPhysics.h"
@@ -33,6 +35,19 @@ void installHeadlessPlatform(App& app, const HeadlessOptions& options) {
     // After the touch feed, so that pointer samples made from it reach the UI in the same frame.
     ColliderPointerBridge::install(app);
     installSimGui(app);
+}
+
+std::optional<Book> openBookForRun(App& app, const std::filesystem::path& dir) {
+    std::vector<std::string> errors;
+    auto book = Book::open(dir, errors);
+    if (!book) {
+        for (const auto& e : errors) std::cerr << "error: " << e << "\n";
+        return std::nullopt;
+    }
+    app.log().echoTo(&std::cout);
+    book->applySettings(app.settings());
+    installHeadlessPlatform(app, HeadlessOptions{});
+    return book;
 }
 
 }  // namespace arbook

@@ -4,6 +4,9 @@
 // run can use them (SQLite in a given data folder, Bullet).
 
 #include <filesystem>
+#include <optional>
+
+#include "platform/Book.h"
 
 namespace arbook {
 
@@ -14,5 +17,10 @@ struct HeadlessOptions {
 };
 
 void installHeadlessPlatform(App& app, const HeadlessOptions& options);
+
+// Opens the book at `dir` for a run of `app`: its log echoed to standard output, the book's settings
+// applied, the headless platform installed. Nullopt (after printing the book's errors) when the book
+// cannot be opened.
+std::optional<Book> openBookForRun(App& app, const std::filesystem::path& dir);
 
 }  // namespace arbook
