@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/Component.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
 #include "platform/net/JsonRecord.h"
 
 namespace arbook {
@@ -14,6 +17,21 @@ std::optional<API_Result> API_Result::CreateFromJSON(std::string_view jsonString
     JsonRead<API_Result> read = JsonRecord::read<API_Result>(jsonString);
     if (!read && error) *error = std::move(read.error);
     return std::move(read.record);
+}
+
+std::optional<API_Result> API_Result::readReply(const HttpRequestPtr& request, const Component& owner) {
+    if (!request || !request->completed()) return std::nullopt;
+    owner.log().info(request->body());
+    std::string error;
+    std::optional<API_Result> result = CreateFromJSON(request->body(), &error);
+    if (!result) {
+        owner.log().warning(owner.typeName() + " on " + owner.node().path() + ": the reply is not a JSON record (" +
+                            error + ")");
+        return std::nullopt;
+    }
+    owner.log().info("Status ==> " + result->status.str());
+    owner.log().info("Message ==> " + result->message.str());
+    return result;
 }
 
 }  // namespace arbook

@@ -51,17 +51,8 @@ void LikeSystem::PostData() {
 Routine LikeSystem::WaitForRequest(HttpRequestPtr request) {
     co_await waitFor(request);
     // A network-level failure changes nothing; the user may press again.
-    if (!request || !request->completed()) co_return;
-    log().info(request->body());
-    std::string error;
-    const std::optional<API_Result> result = API_Result::CreateFromJSON(request->body(), &error);
-    if (!result) {
-        log().warning("LikeSystem on " + node().path() + ": the reply is not a JSON record (" + error + ")");
-        co_return;
-    }
-    log().info("Status ==> " + result->status.str());
-    log().info("Message ==> " + result->message.str());
-    if (!(result->status == "success")) co_return;
+    const std::optional<API_Result> result = API_Result::readReply(request, *this);
+    if (!result || !(result->status == "success")) co_return;
     auto* prefs = app().services().find<PreferenceStore>();
     if (!prefs) {
         log().error("LikeSystem on " + node().path() + ": no preference store; the like is not kept");

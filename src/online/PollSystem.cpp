@@ -109,16 +109,8 @@ void PollSystem::PostData() {
 Routine PollSystem::WaitForRequest(HttpRequestPtr request) {
     co_await waitFor(request);
     // A network-level failure changes nothing: the form stays filled in, ready to be sent again.
-    if (!request || !request->completed()) co_return;
-    log().info(request->body());
-    std::string error;
-    const std::optional<API_Result> result = API_Result::CreateFromJSON(request->body(), &error);
-    if (!result) {
-        log().warning("PollSystem on " + node().path() + ": the reply is not a JSON record (" + error + ")");
-        co_return;
-    }
-    log().info("Status ==> " + result->status.str());
-    log().info("Message ==> " + result->message.str());
+    const std::optional<API_Result> result = API_Result::readReply(request, *this);
+    if (!result) co_return;
     if (result->status == "200") {
         auto* prefs = app().services().find<PreferenceStore>();
         if (prefs) {
