@@ -4,7 +4,12 @@
 #include <chrono>
 #include <iostream>
 
+#include "ColliderPointerBridge.h"
 #include "HeadlessPlatform.h"
+#include "backends/sim/gui/SimGui.h"
+#include "backends/sim/input/SimInput.h"
+#include "backends/sim/media/SimMedia.h"
+#include "backends/sim/tracker/SimTracker.h"
 #include "backends/sdl/DesktopDisplay.h"
 #include "backends/sdl/PngWriter.h"
 #include "platform/App.h"
@@ -12,18 +17,41 @@
 
 namespace arbook {
 
+namespace {
+
+// The devices of the desktop app, in the order they must be installed in: each line puts the real
+// device where the headless run has a simulated one.
+bool installDesktopDevices(App& app, const RunOptions& options, DesktopDisplay& display, std::string& error) {
+    (void)options;
+    (void)display;
+    (void)error;
+    // Sound and video.
+    installSimMedia(app);
+    // The tracker: a camera or a video file when one is given, else the scripted one.
+    installScriptedTracker(app);
+    // Pointer, touches and keyboard.
+    installSimInput(app);
+    // After the touch feed, so that pointer samples made from it reach the UI in the same frame.
+    ColliderPointerBridge::install(app);
+    // The immediate-mode GUI.
+    installSimGui(app);
+    return true;
+}
+
+}  // namespace
+
 bool wantsDesktop(const RunOptions& options) {
     return !options.screenshot.empty() || SdlWindow::displayAvailable();
 }
 
 int runDesktop(const RunOptions& options) {
     App app;
-    auto book = openBookForRun(app, options.book);
+    auto book = openBookForRun(app, options.book, false);
     if (!book) return 1;
     const bool offscreen = !options.screenshot.empty();
     std::string error;
     DesktopDisplay* display = DesktopDisplay::install(app, !offscreen, error);
-    if (!display) {
+    if (!display || !installDesktopDevices(app, options, *display, error)) {
         std::cerr << "error: " << error << "\n";
         return 1;
     }

@@ -29,6 +29,10 @@ void installHeadlessPlatform(App& app, const HeadlessOptions& options) {
         std::make_unique<Random>(static_cast<std::uint32_t>(s.getNumber("random.seed", 5489))));
     installCurlHttp(app);
     installBulletPhysics(app);
+    if (options.simDevices) installSimDevices(app);
+}
+
+void installSimDevices(App& app) {
     installSimMedia(app);
     installScriptedTracker(app);
     installSimInput(app);
@@ -37,7 +41,7 @@ void installHeadlessPlatform(App& app, const HeadlessOptions& options) {
     installSimGui(app);
 }
 
-std::optional<Book> openBookForRun(App& app, const std::filesystem::path& dir) {
+std::optional<Book> openBookForRun(App& app, const std::filesystem::path& dir, bool simDevices) {
     std::vector<std::string> errors;
     auto book = Book::open(dir, errors);
     if (!book) {
@@ -46,7 +50,9 @@ std::optional<Book> openBookForRun(App& app, const std::filesystem::path& dir) {
     }
     app.log().echoTo(&std::cout);
     book->applySettings(app.settings());
-    installHeadlessPlatform(app, HeadlessOptions{});
+    HeadlessOptions options;
+    options.simDevices = simDevices;
+    installHeadlessPlatform(app, options);
     return book;
 }
 

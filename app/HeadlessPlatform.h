@@ -14,13 +14,18 @@ class App;
 
 struct HeadlessOptions {
     std::filesystem::path dataDir;  // the persistent data folder of this run
+    // The simulated devices (media, tracker, touch and pointer input, immediate-mode GUI). Off when
+    // the caller puts real ones in their place (the desktop app).
+    bool simDevices = true;
 };
 
 void installHeadlessPlatform(App& app, const HeadlessOptions& options);
+// The simulated devices alone, in the order they must be installed in.
+void installSimDevices(App& app);
 
 // Opens the book at `dir` for a run of `app`: its log echoed to standard output, the book's settings
 // applied, the headless platform installed. Nullopt (after printing the book's errors) when the book
-// cannot be opened.
-std::optional<Book> openBookForRun(App& app, const std::filesystem::path& dir);
+// cannot be opened. With `simDevices` off the caller installs the devices.
+std::optional<Book> openBookForRun(App& app, const std::filesystem::path& dir, bool simDevices = true);
 
 }  // namespace arbook

@@ -5,14 +5,13 @@
 
 #include "backends/sdl/GlHeaders.h"
 #include "backends/sdl/GlProgram.h"
+#include "backends/sdl/GlUiPainter.h"
 #include "platform/App.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Camera.h"
 #include "platform/physics/Cameras.h"
 #include "platform/physics/Renderer.h"
 #include "platform/physics/Screen.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/UiTree.h"
 
 namespace arbook {
 
@@ -78,7 +77,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
     r->mvpLocation_ = r->program_->uniform("uMvp");
     r->colorLocation_ = r->program_->uniform("uColor");
     makeBuffer(r->cubeVao_, r->cubeVbo_, kCube, sizeof(kCube), GL_STATIC_DRAW);
-    makeBuffer(r->quadVao_, r->quadVbo_, nullptr, 6 * 3 * sizeof(float), GL_DYNAMIC_DRAW);
+    r->uiPainter_ = GlUiPainter::create(error);
+    if (!r->uiPainter_) return nullptr;
     glGenFramebuffers(1, &r->framebuffer_);
     glGenRenderbuffers(1, &r->colorBuffer_);
     glGenRenderbuffers(1, &r->depthBuffer_);
@@ -89,8 +89,6 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(1, &depthBuffer_);
     glDeleteRenderbuffers(1, &colorBuffer_);
     glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteBuffers(1, &quadVbo_);
-    glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &cubeVbo_);
     glDeleteVertexArrays(1, &cubeVao_);
 }
@@ -124,10 +122,10 @@ void GlRenderer::render(App& app) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     for (const Camera* camera : Cameras::of(app).inDrawOrder()) drawCamera(app, *camera);
-    glDisable(GL_DEPTH_TEST);
-    drawUi(app);
     glBindVertexArray(0);
     glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    uiPainter_->paint(app, width_, height_);
 }
 
 void GlRenderer::drawCamera(App& app, const Camera& camera) {
@@ -139,22 +137,6 @@ void GlRenderer::drawCamera(App& app, const Camera& camera) {
             if (!r->isDrawn() || !camera.drawsLayer(r->node().layer())) continue;
             drawTriangles(viewProjection * boxOf(*r), r->color(), cubeVao_, kCubeVertices);
         }
-    }
-}
-
-void GlRenderer::drawUi(App& app) {
-    const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
-    for (const UiDrawItem& item : UiTree::drawList(app)) {
-        const auto* image = item.node->getComponent<Image>();
-        if (!image || !image->enabled()) continue;
-        const auto c = item.frame.corners();  // bottom-left, bottom-right, top-right, top-left
-        const float quad[] = {c[0].x, c[0].y, 0, c[1].x, c[1].y, 0, c[2].x, c[2].y, 0,
-                              c[0].x, c[0].y, 0, c[2].x, c[2].y, 0, c[3].x, c[3].y, 0};
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
-        Color color = image->color;
-        color.a *= item.alpha;
-        drawTriangles(pixels, color, quadVao_, 6);
     }
 }
 

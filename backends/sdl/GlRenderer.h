@@ -4,8 +4,7 @@
 // 2. every camera that is on, in draw order (Cameras::inDrawOrder), clears depth and draws the
 //    renderers of the layers in its culling mask: a Renderer is drawn as a box in its material's
 //    colour, the node's BoxCollider box when it has one, else a unit cube around the node;
-// 3. the UI on top, in UiTree's drawing order: every switched-on Image as its rectangle in its
-//    colour, its opacity multiplied by the CanvasGroups above it.
+// 3. the UI on top (GlUiPainter).
 // The target can then be copied to a window and read back as a picture.
 //
 // Needs a current GL 3.3 core context for its whole life.
@@ -21,6 +20,7 @@ namespace arbook {
 class App;
 class Camera;
 class GlProgram;
+class GlUiPainter;
 
 class GlRenderer {
 public:
@@ -47,13 +47,12 @@ private:
     GlRenderer() = default;
     void resizeTarget(int width, int height);
     void drawCamera(App& app, const Camera& camera);
-    void drawUi(App& app);
     void drawTriangles(const Mat4& mvp, const Color& color, unsigned vao, int vertexCount);
 
     std::unique_ptr<GlProgram> program_;
     int mvpLocation_ = -1, colorLocation_ = -1;
     unsigned cubeVao_ = 0, cubeVbo_ = 0;
-    unsigned quadVao_ = 0, quadVbo_ = 0;
+    std::unique_ptr<GlUiPainter> uiPainter_;
     unsigned framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     int width_ = 0, height_ = 0;
 };

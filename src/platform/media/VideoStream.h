@@ -2,6 +2,8 @@
 // One opened video, as a video backend plays it. The backend advances it with the app's clock;
 // a VideoPlayer drives it.
 
+#include "platform/media/PixelFrame.h"
+
 namespace arbook {
 
 class VideoStream {
@@ -25,6 +27,9 @@ public:
     // last frame.
     virtual double length() const = 0;
     virtual void setLoop(bool loop) = 0;
+    // The picture to show now, for a backend that decodes pictures (nullptr for one that does not,
+    // like the headless one). Main thread; valid until the stream is next advanced or destroyed.
+    virtual const PixelFrame* currentFrame() const { return nullptr; }
 };
 
 }  // namespace arbook
