@@ -8,6 +8,8 @@
 #include "DesktopRun.h"
 #include "HeadlessPlatform.h"
 #include "backends/curl/CurlHttpClient.h"
+#include "backends/opencv/CameraInput.h"
+#include "backends/sim/tracker/SimTracker.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
 #include "runner/ScenarioRunner.h"
@@ -96,14 +98,37 @@ int playScenario(const std::filesystem::path& scenario, const PlayOptions& optio
     return runner.runFile(scenario);
 }
 
+bool installRunTracker(App& app, const RunOptions& options, bool virtualClock, std::string& error) {
+    if (options.camera.empty()) {
+        installScriptedTracker(app);
+        return true;
+    }
+    CameraInputOptions input;
+    // A video file under the virtual clock: every run tracks the same frames the same way. A camera
+    // runs on the wall clock and is never waited for.
+    input.lockstep = virtualClock && !namesCamera(options.camera);
+    return installCameraInput(app, options.camera, input, error) != nullptr;
+}
+
 int runBook(const RunOptions& options) {
     if (wantsDesktop(options)) return runDesktop(options);
     App app;
     auto book = openBookForRun(app, options.book);
     if (!book) return 1;
+    std::string error;
+    if (!installRunTracker(app, options, true, error)) {
+        std::cerr << "error: " << error << "\n";
+        return 1;
+    }
     app.setSceneSource(std::make_unique<BookSceneSource>(*book));
     if (!app.loadScene(options.scene.empty() ? book->firstScene() : options.scene)) return 1;
-    for (int i = 0; i < options.frames; ++i) app.tick(1.0 / 60);
+    // A live camera delivers in real time: its frames are paced by the wall clock, not run flat out.
+    const bool realTime = !options.camera.empty() && namesCamera(options.camera);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < options.frames; ++i) {
+        if (realTime) std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000LL / 60));
+        app.tick(1.0 / 60);
+    }
     return 0;
 }
 

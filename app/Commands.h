@@ -21,7 +21,14 @@ struct RunOptions {
     bool framesGiven = false;           // false: a window runs until it is closed
     std::filesystem::path screenshot;   // PNG of the last frame (drawn offscreen); empty: none
     std::string scene;                  // the scene to start with; empty: the book's first scene
+    std::string camera;                 // camera number, /dev/videoN or video file for the tracker; empty: scripted tracker
 };
+class App;
+// The tracker of a run: with options.camera, the camera tracker on that camera or video file (in
+// lock-step with the frames when the run is on the virtual clock: `virtualClock`), replacing the
+// scripted tracker; else the scripted tracker. False, with `error` naming the camera or file, when it
+// cannot be opened.
+bool installRunTracker(App& app, const RunOptions& options, bool virtualClock, std::string& error);
 // Runs a book: in a window when there is a display or a screenshot is asked for, else headless.
 int runBook(const RunOptions& options);
 

@@ -6,12 +6,11 @@
 
 #include "ColliderPointerBridge.h"
 #include "HeadlessPlatform.h"
-#include "backends/sim/gui/SimGui.h"
-#include "backends/sim/input/SimInput.h"
-#include "backends/sim/media/SimMedia.h"
-#include "backends/sim/tracker/SimTracker.h"
+#include "backends/ffmpeg/DesktopMedia.h"
 #include "backends/sdl/DesktopDisplay.h"
+#include "backends/sdl/GlGui.h"
 #include "backends/sdl/PngWriter.h"
+#include "backends/sdl/SdlInput.h"
 #include "platform/App.h"
 #include "platform/SceneLoader.h"
 
@@ -22,19 +21,19 @@ namespace {
 // The devices of the desktop app, in the order they must be installed in: each line puts the real
 // device where the headless run has a simulated one.
 bool installDesktopDevices(App& app, const RunOptions& options, DesktopDisplay& display, std::string& error) {
-    (void)options;
-    (void)display;
-    (void)error;
+    // A run of a fixed number of frames is on the virtual clock: videos and the camera file keep
+    // step with the frames, so that the same pictures come out on every machine.
+    const bool virtualClock = options.framesGiven || !options.screenshot.empty();
     // Sound and video.
-    installSimMedia(app);
+    installDesktopMedia(app, virtualClock ? MediaPacing::FrameExact : MediaPacing::RealTime);
     // The tracker: a camera or a video file when one is given, else the scripted one.
-    installScriptedTracker(app);
+    if (!installRunTracker(app, options, virtualClock, error)) return false;
     // Pointer, touches and keyboard.
-    installSimInput(app);
+    installSdlInput(app, display);
     // After the touch feed, so that pointer samples made from it reach the UI in the same frame.
     ColliderPointerBridge::install(app);
     // The immediate-mode GUI.
-    installSimGui(app);
+    installGlGui(app);
     return true;
 }
 

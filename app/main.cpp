@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <unistd.h>
 
 #include "Commands.h"
+#include "TargetsCommand.h"
 #include "service/DevService.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +21,18 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::NonNegativeNumber);
     run->add_option("--screenshot", screenshot, "write the last frame to this PNG file (drawn offscreen)");
     run->add_option("--scene", runOptions.scene, "the scene to start with (default: the book's first)");
+    run->add_option("--camera", runOptions.camera,
+                    "track pages in this camera (a number or /dev/videoN) or video file instead of the scripted tracker");
+
+    arbook::TargetsBuildOptions targetsOptions;
+    auto* targets = cli.add_subcommand("targets", "tracker datasets of printed pages");
+    targets->require_subcommand(1);
+    auto* targetsBuild = targets->add_subcommand("build", "make a tracker dataset (DIR/NAME.xml and .dat) from page images");
+    targetsBuild->add_option("IMAGES", targetsOptions.images, "the page images; targets are named after the files")->required();
+    targetsBuild->add_option("--out", targetsOptions.out, "DIR/NAME: where the dataset goes, without extension")->required();
+    targetsBuild->add_option("--width-m", targetsOptions.widthMetres, "printed page width in metres")->capture_default_str();
+    targetsBuild->add_option("--warn-below", targetsOptions.warnBelow, "warn about pages whose trackability is below this")
+        ->capture_default_str();
 
     std::string checkDir;
     auto* check = cli.add_subcommand("check", "load every scene of a book and print every error");
@@ -65,6 +79,7 @@ int main(int argc, char** argv) {
         runOptions.screenshot = screenshot;
         return arbook::runBook(runOptions);
     }
+    if (*targetsBuild) return arbook::buildTargets(targetsOptions, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
     if (*check) return arbook::checkBook(checkDir);
     if (*types) return arbook::listTypes(json);
     if (*play) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the demo book against the development web service: a first start (registration, then the logo
 # and AR scenes), a later start that skips registration, and the AR tour.
-#   demo-flow.sh ARBOOK BOOK [DATA]   (DATA: the kept data folder; a fresh temporary one by default)
+#   demo-flow.sh ARBOOK BOOK [DATA [SHOTS]]   (DATA: the kept data folder, a fresh temporary one by
+#   default; SHOTS: a folder for screenshots of the tour's key moments, drawn offscreen)
 set -euo pipefail
 arbook=$1
 book=$2
@@ -27,4 +28,7 @@ if [ ! -e "$data/preferences.sqlite3" ]; then
   "$arbook" play "$book/tours/service/first-start.scenario" "${settings[@]}"
 fi
 "$arbook" play "$book/tours/service/next-start.scenario" "${settings[@]}"
+if [ -n "${4:-}" ]; then
+  settings+=(--setting "screenshots.dir=$4")
+fi
 "$arbook" play "$book/tours/ar-tour.scenario" "${settings[@]}"

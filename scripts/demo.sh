@@ -1,10 +1,35 @@
 #!/usr/bin/env bash
-# The main job: builds the app, starts the development web service and runs the demo book against it
-# (first start with registration, then the logo and AR scenes and the AR tour), printing the log.
-# The app's data folder is kept in build/demo-data, so a second run skips registration.
+# The main job: builds the app and runs the demo book.
+#
+# With a display: opens the app's window on the demo camera video, in the AR scene (pass other
+# `arbook run` options to change that, e.g. `--camera 0` for the first webcam).
+# Without one: starts the development web service and plays the demo flow headless against it (first
+# start with registration, a later start, the AR tour), writing screenshots of the tour's key moments
+# to build/demo-shots; then runs the AR scene on the demo camera video, headless, so the tracker finds,
+# follows and loses the printed pages in it. The app's data folder is kept in build/demo-data, so a
+# second run skips registration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DARBOOK_TESTS=OFF -DARBOOK_BENCH=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" --target arbook
-exec scripts/demo-flow.sh build/release/app/arbook books/demo build/demo-data
+arbook=build/release/app/arbook
+video=books/demo/media/camera/demo-camera.mp4
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  if [ $# -eq 0 ]; then
+    set -- --scene AR --camera "$video"
+  fi
+  exec "$arbook" run books/demo "$@"
+fi
+
+shots=build/demo-shots
+rm -rf "$shots"
+scripts/demo-flow.sh "$arbook" books/demo build/demo-data "$shots"
+echo "demo: screenshots of the tour in $shots:"
+ls "$shots"
+echo "demo: the AR scene on the demo camera video ($video), headless"
+"$arbook" run books/demo --scene AR --camera "$video" --frames 1260 | grep -E "Trackable|camera|dataset" || true
+# Four seconds in, a page is held in front of the camera: the camera picture with its content drawn on it.
+"$arbook" run books/demo --scene AR --camera "$video" --frames 240 --screenshot "$shots/4-camera-page.png" >/dev/null
+echo "demo: $shots/4-camera-page.png"

@@ -58,6 +58,18 @@ std::vector<std::string> CameraTracker::targetNames() const {
     return names;
 }
 
+std::optional<double> CameraTracker::targetWidth(std::string_view name) const {
+    for (const DatasetTarget& t : targets_) {
+        if (t.name == name) return t.width;
+    }
+    return std::nullopt;
+}
+
+CameraIntrinsics CameraTracker::intrinsicsFor(cv::Size frame) const {
+    // The rule FrameAnalyzer follows for every frame.
+    return intrinsics_ ? *intrinsics_ : CameraIntrinsics::fromFieldOfView(frame, fieldOfView_);
+}
+
 void CameraTracker::submitFrame(const cv::Mat& frame) {
     if (frame.empty()) return;
     cv::Mat copy = frame.clone();

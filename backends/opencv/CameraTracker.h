@@ -14,6 +14,7 @@
 #include <opencv2/core.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,12 @@ public:
     void addDataset(const TargetDataset& dataset);
     // Names of all known targets, in dataset order.
     std::vector<std::string> targetNames() const;
+    // The printed width (metres) of the target called `name`, as the tracker measures it; none when
+    // no dataset has that target. Main thread.
+    std::optional<double> targetWidth(std::string_view name) const;
+    // The intrinsics poses are computed with for frames of `frame`'s size: those given, else the ones
+    // of the field of view.
+    CameraIntrinsics intrinsicsFor(cv::Size frame) const;
 
     // Main thread: queues `frame` (grey or BGR, copied) for the worker, to be searched for the targets
     // searched now. Never waits for the analysis.

@@ -1,5 +1,8 @@
 #include "backends/opencv/DatasetBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -24,6 +27,27 @@ void refineKeypoints(const cv::Mat& gray, std::vector<cv::KeyPoint>& keypoints) 
         // A point the refinement moved far is no corner; it keeps its detected place.
         if (inside.contains(pts[i]) && cv::norm(pts[i] - keypoints[i].pt) < 2.0f) keypoints[i].pt = pts[i];
     }
+}
+
+// Views of the page tilted away from the camera about its horizontal axis, degrees. ORB is not affine
+// invariant: beyond about 45 degrees the squeezed page's descriptors no longer match the upright
+// page's, so the dataset also holds features taken from views squeezed like that (a cost in dataset
+// size, none in frame time).
+constexpr double kTiltViews[] = {50, 65};
+// Features kept from each tilted view.
+constexpr int kTiltViewFeatures = 250;
+
+// The features of `gray` seen tilted by `degrees`, with their positions back on the upright page.
+Features tiltedViewFeatures(const cv::Mat& gray, double degrees) {
+    const double squeeze = std::cos(degrees * CV_PI / 180);
+    cv::Mat view;
+    cv::resize(gray, view, cv::Size(gray.cols, std::max(1, static_cast<int>(std::lround(gray.rows * squeeze)))), 0, 0, cv::INTER_AREA);
+    Features f = extractFeatures(view, kTiltViewFeatures);
+    refineKeypoints(view, f.keypoints);
+    const float back = static_cast<float>(gray.rows) / static_cast<float>(view.rows);
+    const float bottom = static_cast<float>(gray.rows);
+    for (cv::KeyPoint& k : f.keypoints) k.pt.y = std::min(k.pt.y * back, bottom);
+    return f;
 }
 
 }  // namespace
@@ -53,6 +77,17 @@ DatasetBuildReport buildDataset(const std::vector<DatasetPage>& pages, const std
         t.image = page.image;
         t.imageSize = gray.size();
         t.rating = rateTrackability(t.imageSize, f.keypoints, f.descriptors).score;
+        // The rating is the upright page's: the tilted views add no detail the page does not have.
+        for (double tilt : kTiltViews) {
+            const Features v = tiltedViewFeatures(gray, tilt);
+            if (v.descriptors.empty()) continue;
+            f.keypoints.insert(f.keypoints.end(), v.keypoints.begin(), v.keypoints.end());
+            if (f.descriptors.empty()) {
+                f.descriptors = v.descriptors.clone();
+            } else {
+                cv::vconcat(f.descriptors, v.descriptors, f.descriptors);
+            }
+        }
         t.keypoints = std::move(f.keypoints);
         t.descriptors = f.descriptors.empty() ? cv::Mat(0, kDescriptorBytes, CV_8U) : f.descriptors;
         report.ratings.push_back(t.rating);

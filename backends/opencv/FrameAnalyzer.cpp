@@ -1,10 +1,34 @@
 #include "backends/opencv/FrameAnalyzer.h"
 
 #include <algorithm>
+#include <opencv2/imgproc.hpp>
 
 #include "backends/opencv/OrbFeatures.h"
 
 namespace arbook {
+
+namespace {
+
+bool partlyOut(const std::array<cv::Point2d, 4>& corners, cv::Size frame) {
+    return std::any_of(corners.begin(), corners.end(), [&](const cv::Point2d& c) {
+        return c.x < 0 || c.y < 0 || c.x > frame.width || c.y > frame.height;
+    });
+}
+
+double outlineArea(const std::array<cv::Point2d, 4>& c) {
+    double a = 0;
+    for (std::size_t i = 0; i < 4; ++i) a += c[i].cross(c[(i + 1) % 4]);
+    return std::abs(a) / 2;
+}
+
+// The outline of `corners` scaled by `s` and shifted by -`origin`, as integer points.
+std::vector<cv::Point> outline(const std::array<cv::Point2d, 4>& corners, double s, cv::Point origin = {}) {
+    std::vector<cv::Point> out;
+    for (const cv::Point2d& c : corners) out.emplace_back(cvRound(c.x * s) - origin.x, cvRound(c.y * s) - origin.y);
+    return out;
+}
+
+}  // namespace
 
 FrameAnalyzer::FrameAnalyzer(std::shared_ptr<const TargetDataset> dataset, double fieldOfView,
                              std::optional<CameraIntrinsics> intrinsics)
@@ -12,77 +36,223 @@ FrameAnalyzer::FrameAnalyzer(std::shared_ptr<const TargetDataset> dataset, doubl
       detector_(*dataset_),
       fieldOfView_(fieldOfView),
       intrinsics_(intrinsics),
-      followers_(dataset_->targets().size()),
+      tracks_(dataset_->targets().size()),
       views_(dataset_->targets().size()) {}
 
-TrackerStatus FrameAnalyzer::followedStatus(std::size_t target, cv::Size frame) const {
-    const auto& t = dataset_->targets()[target];
+double FrameAnalyzer::sharpness(std::size_t target, const FlowPyramid& pyramid) const {
+    // Level 1 (half size) sits at index 2: the levels alternate with their derivatives.
+    if (pyramid.levels.size() < 3) return 0;
+    const cv::Mat& half = pyramid.levels[2];
+    const auto corners = projectCorners(tracks_[target].follower.homography(), dataset_->targets()[target].imageSize);
+    const cv::Rect box = cv::boundingRect(outline(corners, 0.5)) & cv::Rect(0, 0, half.cols, half.rows);
+    if (box.width < 8 || box.height < 8) return 0;
+    cv::Mat lap;
+    cv::Laplacian(half(box), lap, CV_16S);
+    cv::Scalar mean, dev;
+    cv::meanStdDev(lap, mean, dev);
+    return dev[0] * dev[0];
+}
+
+TrackerStatus FrameAnalyzer::followedStatus(std::size_t target, const FlowPyramid& pyramid) {
+    Track& t = tracks_[target];
+    const auto corners = projectCorners(t.follower.homography(), dataset_->targets()[target].imageSize);
+    // Too few points for a good pose: Limited, even when the page seems partly out of the frame (a pose
+    // fitted to a small corner of the page is extrapolated, and may put the rest anywhere).
+    if (t.follower.points() < kGoodPoints) return TrackerStatus::Limited;
     // Partly out of the frame: the pose still comes from the visible part.
-    for (const cv::Point2d& c : projectCorners(followers_[target].homography(), t.imageSize)) {
-        if (c.x < 0 || c.y < 0 || c.x > frame.width || c.y > frame.height) return TrackerStatus::ExtendedTracked;
+    if (partlyOut(corners, pyramid.size)) return TrackerStatus::ExtendedTracked;
+    // Blur: the page's detail fades against what it was when seen sharp at about this size (the
+    // measure depends on the page's size in the frame, so a page much nearer or further sets it anew).
+    const double s = sharpness(target, pyramid), area = outlineArea(corners);
+    if (!(t.sharpness > 0) || area < 0.6 * t.sharpnessArea || area > 1.6 * t.sharpnessArea) {
+        t.sharpness = s;
+        t.sharpnessArea = area;
     }
-    return followers_[target].points() >= kGoodPoints ? TrackerStatus::Tracked : TrackerStatus::Limited;
+    const bool blurred = s < kBlurShare * t.sharpness;
+    if (!blurred) t.sharpness += 0.1 * (s - t.sharpness);
+    return blurred ? TrackerStatus::Limited : TrackerStatus::Tracked;
+}
+
+bool FrameAnalyzer::overlapsFollowed(std::size_t target, const std::vector<cv::Point2f>& framePoints) const {
+    const auto& targets = dataset_->targets();
+    for (std::size_t j = 0; j < targets.size(); ++j) {
+        if (j == target || !tracks_[j].follower.active()) continue;
+        if (mostlyInside(framePoints, projectCorners(tracks_[j].follower.homography(), targets[j].imageSize))) return true;
+    }
+    return false;
+}
+
+void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat& gray, const FlowPyramid& pyramid,
+                          std::vector<TrackerStatus>& status, bool fromTile) {
+    const auto& targets = dataset_->targets();
+    for (const PageDetection& d : found) {
+        const auto i = static_cast<std::size_t>(d.target);
+        Track& t = tracks_[i];
+        const bool wasFollowed = t.follower.active();
+        // A page newly found where another is followed is that page mistaken for it (see
+        // PageDetector::detect): not started.
+        if (!wasFollowed && overlapsFollowed(i, d.framePoints)) continue;
+        t.follower.start(d, gray, targets[i].imageSize);
+        if (!t.follower.active()) continue;
+        t.degraded = false;
+        // A page seen only in part gives a pose extrapolated from that part: it is detected again,
+        // whole, when it is in view.
+        t.refine = fromTile || partlyOut(projectCorners(d.homography, targets[i].imageSize), gray.size());
+        if (!wasFollowed) {
+            t.filter.reset();
+            t.sharpness = sharpness(i, pyramid);
+            t.sharpnessArea = outlineArea(projectCorners(d.homography, targets[i].imageSize));
+        }
+        // The first frame of a recognition is Detected; a refresh of a followed page keeps its status
+        // class but with the fresh points.
+        status[i] = wasFollowed ? followedStatus(i, pyramid) : TrackerStatus::Detected;
+    }
+}
+
+std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const cv::Mat& small, const std::vector<bool>& wanted,
+                                                      bool& fromTile) {
+    fromTile = false;
+    const auto& targets = dataset_->targets();
+    const double toSmall = static_cast<double>(small.cols) / gray.cols;
+    std::vector<bool> lost(targets.size(), false), degraded(targets.size(), false);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const bool w = i < wanted.size() && wanted[i];
+        lost[i] = w && !tracks_[i].follower.active();
+        const Track& t = tracks_[i];
+        degraded[i] = w && t.follower.active() &&
+                      (t.degraded || (t.refine && !partlyOut(projectCorners(t.follower.homography(), targets[i].imageSize), gray.size())));
+    }
+    const bool anyLost = std::find(lost.begin(), lost.end(), true) != lost.end();
+    const bool anyDegraded = std::find(degraded.begin(), degraded.end(), true) != degraded.end();
+    ++slices_;
+    // Every other slice goes to the degraded pages when there are any, the rest to the tiles.
+    if (anyDegraded && (!anyLost || slices_ % 2 == 0)) {
+        cv::Rect box;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (!degraded[i]) continue;
+            const cv::Rect r = cv::boundingRect(outline(projectCorners(tracks_[i].follower.homography(), targets[i].imageSize), toSmall));
+            box = box.empty() ? r : (box | r);
+        }
+        // Denser features than a whole frame gets: the page is all there is in this region.
+        const int features = std::max(250, 3 * PageDetector::featuresFor(box.size()));
+        return detector_.detect(gray, small, SearchArea{box, nullptr, features}, degraded);
+    }
+    if (!anyLost) return {};
+    // The followed pages are masked out: their features would only crowd out those of other pages.
+    const auto maskOut = [&](cv::Mat& mask, double scale, cv::Point origin) {
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (!tracks_[i].follower.active()) continue;
+            cv::fillConvexPoly(mask, outline(projectCorners(tracks_[i].follower.homography(), targets[i].imageSize), scale, origin),
+                               cv::Scalar(0));
+        }
+    };
+    // Slices look at a frame of at most kSliceSide pixels across: on larger frames a slice would cost
+    // several times as much, and a page found on it is detected again on the full frame (refine).
+    cv::Mat searched = small;
+    if (small.cols > kSliceSide) {
+        const double s = static_cast<double>(kSliceSide) / small.cols;
+        cv::resize(small, searched, cv::Size(), s, s, cv::INTER_AREA);
+    }
+    const double toSearched = toSmall * searched.cols / small.cols;
+    const std::uint64_t slice = lostSlices_++ % kCoarseSlices;
+    if (slice + 1 < kCoarseSlices) {
+        // The free part of one side of the frame (left, then right, overlapping by a quarter) at three
+        // quarters of the resolution: a page too large for a tile is found on it wherever it is, for
+        // about the cost of a tile. (At half resolution a page filling two thirds of the frame's height
+        // kept too few features to be found.)
+        cv::Mat coarse;
+        cv::resize(searched, coarse, cv::Size(searched.cols * 3 / 4, searched.rows * 3 / 4), 0, 0, cv::INTER_AREA);
+        cv::Mat free(coarse.size(), CV_8U, cv::Scalar(255));
+        maskOut(free, toSearched * coarse.cols / searched.cols, {});
+        const int sideWidth = coarse.cols * 5 / 8;
+        const cv::Rect side(slice == 0 ? 0 : coarse.cols - sideWidth, 0, sideWidth, coarse.rows);
+        const cv::Rect region = cv::boundingRect(free(side)) + side.tl();
+        if (region.area() == 0 || cv::countNonZero(free(region)) < region.area() / 8) return {};
+        const cv::Mat mask = free(region).clone();
+        fromTile = true;
+        return detector_.detect(gray, coarse, SearchArea{region, &mask, PageDetector::featuresFor(region.size()), kSliceLevels}, lost);
+    }
+    // A tile of the frame at full resolution, for pages too small for the coarse search.
+    const int tile = nextTile_;
+    nextTile_ = (nextTile_ + 1) % kTiles;
+    const cv::Size size(searched.cols / 2, searched.rows / 2);
+    const cv::Rect region((tile % 3) * searched.cols / 4, (tile / 3) * searched.rows / 4, size.width, size.height);
+    cv::Mat mask(region.size(), CV_8U, cv::Scalar(255));
+    maskOut(mask, toSearched, region.tl());
+    if (cv::countNonZero(mask) < region.area() / 8) return {};
+    fromTile = true;
+    return detector_.detect(gray, searched, SearchArea{region, &mask, PageDetector::featuresFor(region.size()) * 2 / 3, kSliceLevels}, lost);
 }
 
 void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searched) {
     const cv::Mat gray = toGray(frame).clone();
     const auto& targets = dataset_->targets();
-    const bool sameSize = previous_.size() == gray.size();
-    std::vector<bool> detect(targets.size(), false);
+    ++frameNumber_;
+    const FlowPyramid pyramid = PageFollower::pyramid(gray);
+    const bool sameSize = previous_.size == gray.size();
     std::vector<TrackerStatus> status(targets.size(), TrackerStatus::NoPose);
+    std::vector<bool> wanted(targets.size(), false);
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const bool wanted = i < searched.size() && searched[i];
-        PageFollower& f = followers_[i];
-        if (!wanted) {
-            f.stop();
+        wanted[i] = i < searched.size() && searched[i];
+        Track& t = tracks_[i];
+        if (!wanted[i]) {
+            t.follower.stop();
             continue;
         }
-        if (f.active() && sameSize && f.follow(previous_, gray)) {
-            status[i] = followedStatus(i, gray.size());
-            // Points thin out as the view changes: find the page afresh before the pose degrades.
-            detect[i] = f.points() < kRefreshShare * f.startPoints() || status[i] != TrackerStatus::Tracked;
+        if (t.follower.active() && sameSize && t.follower.follow(previous_, pyramid)) {
+            // Points thin out as the view changes: fresh ones keep the page covered.
+            if (t.follower.points() < kRefreshShare * t.follower.startPoints()) t.follower.topUp(gray);
+            status[i] = followedStatus(i, pyramid);
+            t.degraded = status[i] == TrackerStatus::Limited;
         } else {
-            f.stop();
+            t.follower.stop();
         }
     }
-    // Pages out of view are looked for on every frame while nothing is followed, but only on every
-    // few frames while pages are followed: detection costs far more than following. A target that has
-    // just been switched on is looked for at once, and any detection pass looks for all of them, as the
-    // frame's features are taken then anyway.
-    ++frameNumber_;
-    const bool following = std::any_of(followers_.begin(), followers_.end(), [](const PageFollower& f) { return f.active(); });
-    const bool anyRefresh = std::find(detect.begin(), detect.end(), true) != detect.end();
+    // While nothing is followed, each frame is searched whole. While pages are followed, only a slice
+    // of search runs per frame, unless a target has just been switched on: it is looked for at once.
+    const bool following = std::any_of(tracks_.begin(), tracks_.end(), [](const Track& t) { return t.follower.active(); });
+    std::vector<bool> detect(targets.size(), false);
+    bool newlySearched = false;
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        const bool wanted = i < searched.size() && searched[i];
-        if (!wanted || followers_[i].active()) continue;
-        const bool newlySearched = i >= searchedBefore_.size() || !searchedBefore_[i];
-        detect[i] = !following || anyRefresh || newlySearched || frameNumber_ % kSearchInterval == 0;
+        detect[i] = wanted[i] && !tracks_[i].follower.active();
+        newlySearched = newlySearched || (detect[i] && (i >= searchedBefore_.size() || !searchedBefore_[i]));
     }
-    searchedBefore_ = searched;
-    for (const PageDetection& d : detector_.detect(gray, detect)) {
-        const auto i = static_cast<std::size_t>(d.target);
-        PageFollower& f = followers_[i];
-        const bool wasFollowed = f.active();
-        f.start(d, gray, targets[i].imageSize);
-        if (!f.active()) continue;
-        // The first frame of a recognition is Detected; a refresh of a followed page keeps its status
-        // class but with the fresh points.
-        status[i] = wasFollowed ? followedStatus(i, gray.size()) : TrackerStatus::Detected;
+    searchedBefore_ = wanted;
+    const cv::Mat small = PageDetector::detectionImage(gray);
+    fullDetection_ = !following || newlySearched;
+    if (fullDetection_) {
+        apply(detector_.detect(gray, small, SearchArea{}, detect), gray, pyramid, status, false);
+    } else {
+        bool fromTile = false;
+        auto found = searchSlice(gray, small, wanted, fromTile);
+        apply(found, gray, pyramid, status, fromTile);
     }
     const CameraIntrinsics k = intrinsics_ ? *intrinsics_ : CameraIntrinsics::fromFieldOfView(gray.size(), fieldOfView_);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         TargetView& v = views_[i];
+        Track& t = tracks_[i];
         v.pose.reset();
         v.status = TrackerStatus::NoPose;
-        if (status[i] == TrackerStatus::NoPose || !followers_[i].active()) continue;
-        v.pose = poseFromHomography(followers_[i].homography(), targets[i].imageSize, targets[i].width, k);
+        if (status[i] == TrackerStatus::NoPose || !t.follower.active()) continue;
+        // The pose comes from the steadied corners: the homography that puts the page's corners there.
+        const cv::Size page = targets[i].imageSize;
+        const auto raw = projectCorners(t.follower.homography(), page);
+        const auto steady = t.filter.filter(raw, kFrameSeconds);
+        cv::Matx33d h = t.follower.homography();
+        if (steady != raw) {
+            const cv::Point2f from[4] = {{0, 0}, {float(page.width), 0}, {float(page.width), float(page.height)}, {0, float(page.height)}};
+            cv::Point2f to[4];
+            for (std::size_t c = 0; c < 4; ++c) to[c] = cv::Point2f(steady[c]);
+            h = cv::Matx33d(cv::getPerspectiveTransform(from, to));
+        }
+        v.pose = poseFromHomography(h, page, targets[i].width, k);
         if (!v.pose) {
-            followers_[i].stop();
+            t.follower.stop();
             continue;
         }
         v.status = status[i];
     }
-    previous_ = gray;
+    previous_ = pyramid;
 }
 
 }  // namespace arbook

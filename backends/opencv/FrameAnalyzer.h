@@ -1,7 +1,14 @@
 #pragma once
 // The per-frame work of the camera tracker, on one thread: follow the pages already recognised,
-// detect those not (or no longer well) followed, and say per target what the tracker sees.
+// look for those not followed, and say per target what the tracker sees.
+//
+// While nothing is followed every frame is a detection frame (features of the whole frame). While
+// pages are followed, a frame costs the flow of their points plus one small slice of search: for the
+// pages not in view a tile of the frame or, every few slices, the whole free part of it at reduced
+// resolution; or the outline of a followed page whose pose has degraded. A full
+// detection then happens only on the frame a target is switched on.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <opencv2/core.hpp>
@@ -9,6 +16,7 @@
 #include <vector>
 
 #include "backends/opencv/CameraIntrinsics.h"
+#include "backends/opencv/CornerFilter.h"
 #include "backends/opencv/PageDetector.h"
 #include "backends/opencv/PageFollower.h"
 #include "backends/opencv/PagePose.h"
@@ -27,10 +35,24 @@ class FrameAnalyzer {
 public:
     // Points a followed page keeps for a good pose; below, it is Limited.
     static constexpr int kGoodPoints = 25;
-    // A followed page is detected again once fewer than this share of its points survive.
-    static constexpr double kRefreshShare = 0.6;
-    // While a page is followed, pages out of view are looked for on every this many frames.
-    static constexpr int kSearchInterval = 4;
+    // A followed page gets fresh points once fewer than this share of its points survive.
+    static constexpr double kRefreshShare = 0.7;
+    // A followed page whose sharpness falls below this share of its sharpness when it was seen sharp
+    // is blurred: Limited.
+    static constexpr double kBlurShare = 0.45;
+    // Tiles the search cycles through while pages are followed: a 3x3 grid of half-size tiles.
+    static constexpr int kTiles = 9;
+    // Searches for pages not in view run in cycles of this many slices: the free part of the left,
+    // then the right side of the frame at reduced resolution, then the next tile. A page too large for
+    // a tile is so found within a few frames; a small one within a cycle of tiles.
+    static constexpr int kCoarseSlices = 3;
+    // ORB pyramid levels of those slices: a page not in view yet is looked for over a smaller range of
+    // sizes than a full detection covers, which makes a slice cheap enough for any frame.
+    static constexpr int kSliceLevels = 3;
+    // Widest image those slices search (a larger frame is scaled down for them).
+    static constexpr int kSliceSide = 640;
+    // Time between frames the corner filter assumes (the analyser sees no timestamps).
+    static constexpr double kFrameSeconds = 1.0 / 30;
 
     // An analyzer of the pages of `dataset`; `fieldOfView` (horizontal degrees) sets the intrinsics
     // of each frame size unless `intrinsics` is given.
@@ -44,19 +66,45 @@ public:
     // Per target, in dataset order: what the last frame said.
     const std::vector<TargetView>& views() const { return views_; }
     const TargetDataset& dataset() const { return *dataset_; }
+    // Whether the last frame ran a detection over the whole frame (else it followed pages and searched
+    // a slice of it at most).
+    bool lastFrameDetected() const { return fullDetection_; }
 
 private:
-    TrackerStatus followedStatus(std::size_t target, cv::Size frame) const;
+    // What is kept per target between frames.
+    struct Track {
+        PageFollower follower;
+        CornerFilter filter;
+        double sharpness = 0;      // reference sharpness of the page seen sharp
+        double sharpnessArea = 0;  // page area in the frame when the reference was taken
+        bool degraded = false;     // Limited on the last frame: worth detecting again
+        bool refine = false;       // found from part of the page only: worth detecting again once in view
+    };
+    TrackerStatus followedStatus(std::size_t target, const FlowPyramid& pyramid);
+    // Laplacian variance of the page's outline on the pyramid's half-size level.
+    double sharpness(std::size_t target, const FlowPyramid& pyramid) const;
+    // Whether most of `framePoints` lie on a page other than `target` that is followed.
+    bool overlapsFollowed(std::size_t target, const std::vector<cv::Point2f>& framePoints) const;
+    // Starts following the detections, made from a tile of the frame when `fromTile`.
+    void apply(const std::vector<PageDetection>& found, const cv::Mat& gray, const FlowPyramid& pyramid,
+               std::vector<TrackerStatus>& status, bool fromTile);
+    // The search slice of a frame in which pages are followed; `fromTile` says whether it searched a tile.
+    std::vector<PageDetection> searchSlice(const cv::Mat& gray, const cv::Mat& small, const std::vector<bool>& wanted,
+                                           bool& fromTile);
 
     std::shared_ptr<const TargetDataset> dataset_;
     PageDetector detector_;
     double fieldOfView_;
     std::optional<CameraIntrinsics> intrinsics_;
-    std::vector<PageFollower> followers_;
+    std::vector<Track> tracks_;
     std::vector<TargetView> views_;
-    cv::Mat previous_;
+    FlowPyramid previous_;
     std::vector<bool> searchedBefore_;  // the targets searched on the previous frame
     std::uint64_t frameNumber_ = 0;
+    std::uint64_t slices_ = 0;  // search slices run
+    std::uint64_t lostSlices_ = 0;  // search slices run for pages not in view
+    int nextTile_ = 0;
+    bool fullDetection_ = false;
 };
 
 }  // namespace arbook

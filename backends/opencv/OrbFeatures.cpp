@@ -17,14 +17,19 @@ cv::Mat toGray(const cv::Mat& image) {
     return gray;
 }
 
-Features extractFeatures(const cv::Mat& gray, int maxFeatures) {
+Features extractFeatures(const cv::Mat& gray, int maxFeatures, const FeatureOptions& options) {
     Features f;
     if (gray.empty() || maxFeatures <= 0) return f;
     // Over-detect, then keep the strongest few in each cell of a grid: ORB alone piles its features
     // onto the most contrasted region, which makes recognition fragile when that region is hidden.
-    auto orb = cv::ORB::create(maxFeatures * 3, 1.2f, 8, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
+    auto orb = cv::ORB::create(maxFeatures * std::max(1, options.overDetect), 1.2f, std::max(1, options.levels), 19, 0, 2,
+                               cv::ORB::HARRIS_SCORE, 31, 12);
     std::vector<cv::KeyPoint> all;
-    orb->detect(gray, all);
+    if (options.mask) {
+        orb->detect(gray, all, *options.mask);
+    } else {
+        orb->detect(gray, all);
+    }
     constexpr int kGrid = 8;
     const int perCell = std::max(1, maxFeatures / (kGrid * kGrid) * 2);
     std::vector<std::vector<cv::KeyPoint>> cells(kGrid * kGrid);

@@ -15,9 +15,16 @@ struct Features {
     cv::Mat descriptors;  // CV_8U, kDescriptorBytes columns, one row per keypoint
 };
 
+// How features are taken. The defaults are what the dataset builder uses for page images.
+struct FeatureOptions {
+    int levels = 8;           // ORB pyramid levels (scale 1.2 apart)
+    int overDetect = 3;       // candidates detected per feature kept, before the grid picks
+    const cv::Mat* mask = nullptr;  // optional 8-bit mask of the image: features only where non-zero
+};
+
 // At most `maxFeatures` ORB features of an 8-bit grey image, strongest per grid cell first so that
 // texture-rich corners cannot take them all.
-Features extractFeatures(const cv::Mat& gray, int maxFeatures);
+Features extractFeatures(const cv::Mat& gray, int maxFeatures, const FeatureOptions& options = {});
 
 // `image` (grey, BGR or BGRA) as an 8-bit grey image.
 cv::Mat toGray(const cv::Mat& image);

@@ -1,6 +1,7 @@
 #include "backends/opencv/PageDetector.h"
 
 #include <algorithm>
+#include <numeric>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -11,32 +12,90 @@ namespace arbook {
 
 namespace {
 constexpr int kMaxDistance = 64;   // Hamming bits of a plausible ORB match
+constexpr int kVoteDistance = 56;  // Hamming bits of a descriptor that votes for its page
 constexpr double kRatio = 0.8;     // nearest against runner-up
 constexpr double kRansacPixels = 4.0;
+constexpr double kClosePixels = 1.5;  // inliers the final fit of a detection keeps
+// Frame pages are seldom larger than the page images the dataset holds, whose features span 8 levels:
+// a few frame levels cover the scales between them.
+constexpr int kFrameLevels = 4;
 }  // namespace
 
+bool mostlyInside(const std::vector<cv::Point2f>& points, const std::array<cv::Point2d, 4>& corners) {
+    if (points.empty()) return false;
+    std::vector<cv::Point2f> outline;
+    for (const cv::Point2d& c : corners) outline.emplace_back(static_cast<float>(c.x), static_cast<float>(c.y));
+    const auto inside = std::count_if(points.begin(), points.end(), [&](const cv::Point2f& p) { return cv::pointPolygonTest(outline, p, false) >= 0; });
+    return 2 * static_cast<std::size_t>(inside) > points.size();
+}
+
+cv::Mat PageDetector::detectionImage(const cv::Mat& gray) {
+    const int side = std::max(gray.cols, gray.rows);
+    if (side <= kDetectionSide) return gray;
+    cv::Mat small;
+    const double s = static_cast<double>(kDetectionSide) / side;
+    cv::resize(gray, small, cv::Size(), s, s, cv::INTER_AREA);
+    return small;
+}
+
+int PageDetector::featuresFor(cv::Size size) {
+    const double share = static_cast<double>(size.area()) / (640.0 * 480.0);
+    return std::clamp(static_cast<int>(kFrameFeatures * share), 60, 2 * kFrameFeatures);
+}
+
 std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const std::vector<bool>& wanted) const {
+    return detect(gray, detectionImage(gray), SearchArea{}, wanted);
+}
+
+std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const cv::Mat& small, const SearchArea& area,
+                                                const std::vector<bool>& wanted) const {
     std::vector<PageDetection> found;
     const auto& targets = dataset_.targets();
-    if (targets.empty() || std::none_of(wanted.begin(), wanted.end(), [](bool w) { return w; })) return found;
-    const Features f = extractFeatures(gray, kFrameFeatures);
-    const auto matches = dataset_.index().match(f.descriptors, kMaxDistance, kRatio);
-    std::vector<std::vector<int>> byTarget(targets.size());
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        const auto t = static_cast<std::size_t>(matches[i].target);
-        if (t < wanted.size() && wanted[t]) byTarget[t].push_back(static_cast<int>(i));
+    if (targets.empty() || gray.empty() || small.empty() || std::none_of(wanted.begin(), wanted.end(), [](bool w) { return w; })) {
+        return found;
     }
+    const cv::Rect whole(0, 0, small.cols, small.rows);
+    const cv::Rect region = area.region.empty() ? whole : (area.region & whole);
+    if (region.width < 32 || region.height < 32) return found;
+    FeatureOptions options;
+    options.levels = area.levels > 0 ? area.levels : kFrameLevels;
+    options.mask = area.mask && area.mask->size() == region.size() ? area.mask : nullptr;
+    const Features f = extractFeatures(small(region), area.features > 0 ? area.features : featuresFor(region.size()), options);
+    // Only the pages most voted for are matched and verified: with many pages in the dataset, stray
+    // matches reach most of them, and matching or a RANSAC for each would cost more than all the rest.
+    std::vector<int> candidates;
     for (std::size_t t = 0; t < targets.size(); ++t) {
+        if (t < wanted.size() && wanted[t]) candidates.push_back(static_cast<int>(t));
+    }
+    if (candidates.size() > static_cast<std::size_t>(kCandidates)) {
+        candidates = dataset_.index().rankTargets(f.descriptors, kVoteDistance, wanted, kCandidates);
+    }
+    const auto matches = dataset_.index().matchTargets(f.descriptors, candidates, kMaxDistance, kRatio);
+    std::vector<std::vector<int>> byTarget(targets.size());
+    for (std::size_t i = 0; i < matches.size(); ++i) byTarget[static_cast<std::size_t>(matches[i].target)].push_back(static_cast<int>(i));
+    std::vector<std::size_t> order;
+    for (int t : candidates) order.push_back(static_cast<std::size_t>(t));
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return byTarget[a].size() > byTarget[b].size(); });
+    const std::size_t candidateCount = order.size();
+    // Detection image pixels to frame pixels.
+    const float sx = static_cast<float>(gray.cols) / static_cast<float>(small.cols);
+    const float sy = static_cast<float>(gray.rows) / static_cast<float>(small.rows);
+    for (std::size_t c = 0; c < candidateCount; ++c) {
+        const std::size_t t = order[c];
         const auto& ids = byTarget[t];
-        if (static_cast<int>(ids.size()) < kMinInliers) continue;
+        if (static_cast<int>(ids.size()) < kMinInliers) break;
         std::vector<cv::Point2f> page, frame;
         for (int i : ids) {
             const auto& m = matches[static_cast<std::size_t>(i)];
+            const cv::Point2f p = f.keypoints[static_cast<std::size_t>(m.query)].pt;
             page.push_back(targets[t].keypoints[static_cast<std::size_t>(m.keypoint)].pt);
-            frame.push_back(f.keypoints[static_cast<std::size_t>(m.query)].pt);
+            frame.emplace_back((p.x + static_cast<float>(region.x) + 0.5f) * sx - 0.5f, (p.y + static_cast<float>(region.y) + 0.5f) * sy - 0.5f);
         }
         std::vector<unsigned char> mask;
-        const cv::Mat h = cv::findHomography(page, frame, cv::RANSAC, kRansacPixels, mask, 2000, 0.995);
+        // OpenCV's USAC (LO-RANSAC with an early bail-out on bad models) rather than its classic
+        // RANSAC: on a candidate that is not in view the classic one runs all its iterations, about
+        // 15 ms a page at 640x480, which made false candidates most of a detection's cost.
+        const cv::Mat h = cv::findHomography(page, frame, cv::USAC_DEFAULT, kRansacPixels * sx, mask, 2000, 0.995);
         if (h.empty()) continue;
         PageDetection d;
         d.target = static_cast<int>(t);
@@ -47,17 +106,39 @@ std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const std::
             d.framePoints.push_back(frame[i]);
         }
         if (static_cast<int>(d.pagePoints.size()) < kMinInliers) continue;
-        // Keypoints sit on the pixel grid of their pyramid level: placing the frame side to sub-pixel
-        // precision and fitting all inliers again takes most of that error out of the corners.
-        cv::cornerSubPix(gray, d.framePoints, cv::Size(3, 3), cv::Size(-1, -1),
-                         cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 10, 0.05));
-        const cv::Mat refined = cv::findHomography(d.pagePoints, d.framePoints, 0);
+        // No sub-pixel corner refinement of the frame side here: ORB's FAST corners are not the saddle
+        // points cornerSubPix converges to, and measured corner errors grew with it.
+        cv::Mat refined = cv::findHomography(d.pagePoints, d.framePoints, 0);
         if (!refined.empty()) d.homography = cv::Matx33d(refined);
+        // The final fit uses the closest inliers only: keypoints taken from the dataset's tilted views
+        // are less precise on the page (squeezed, then stretched back) and would pull the corners.
+        std::vector<cv::Point2f> fitted, closePage, closeFrame;
+        cv::perspectiveTransform(d.pagePoints, fitted, cv::Mat(d.homography));
+        for (std::size_t i = 0; i < fitted.size(); ++i) {
+            if (cv::norm(fitted[i] - d.framePoints[i]) >= kClosePixels * sx) continue;
+            closePage.push_back(d.pagePoints[i]);
+            closeFrame.push_back(d.framePoints[i]);
+        }
+        if (static_cast<int>(closePage.size()) >= kMinInliers) {
+            refined = cv::findHomography(closePage, closeFrame, 0);
+            if (!refined.empty()) d.homography = cv::Matx33d(refined);
+        }
         if (!plausibleView(d.homography, targets[t].imageSize)) continue;
         found.push_back(std::move(d));
     }
     std::sort(found.begin(), found.end(), [](const PageDetection& a, const PageDetection& b) { return a.pagePoints.size() > b.pagePoints.size(); });
-    return found;
+    // One part of the frame shows one page: a detection whose inliers lie mostly on a page found with
+    // more is that page matched to another with the same layout (pages of one book share headings,
+    // frames and footers), with a wild homography. Kept, it would be followed there, and the page
+    // itself never looked for again.
+    std::vector<PageDetection> kept;
+    for (PageDetection& d : found) {
+        const bool overlaps = std::any_of(kept.begin(), kept.end(), [&](const PageDetection& k) {
+            return mostlyInside(d.framePoints, projectCorners(k.homography, targets[static_cast<std::size_t>(k.target)].imageSize));
+        });
+        if (!overlaps) kept.push_back(std::move(d));
+    }
+    return kept;
 }
 
 }  // namespace arbook

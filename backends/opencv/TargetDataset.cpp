@@ -24,6 +24,12 @@ std::vector<cv::Mat> descriptorsOf(const std::vector<DatasetTarget>& targets) {
     return d;
 }
 
+std::vector<std::vector<cv::KeyPoint>> keypointsOf(const std::vector<DatasetTarget>& targets) {
+    std::vector<std::vector<cv::KeyPoint>> k;
+    for (const DatasetTarget& t : targets) k.push_back(t.keypoints);
+    return k;
+}
+
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DatasetError(path, "cannot be opened");
@@ -65,6 +71,7 @@ TargetDataset::TargetDataset(std::vector<DatasetTarget> targets) : targets_(std:
         }
     }
     index_ = DescriptorIndex::build(descriptorsOf(targets_));
+    index_.setPlaces(keypointsOf(targets_));
 }
 
 int TargetDataset::find(const std::string& name) const {
@@ -93,6 +100,7 @@ TargetDataset TargetDataset::load(const std::string& base) {
     }
     try {
         DescriptorIndex index = DescriptorIndex::fromTables(descriptorsOf(dat.targets), std::move(dat.tables));
+        index.setPlaces(keypointsOf(dat.targets));
         return TargetDataset(std::move(dat.targets), std::move(index));
     } catch (const std::invalid_argument& e) {
         throw DatasetError(datPath, e.what());

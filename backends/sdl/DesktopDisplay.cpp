@@ -1,9 +1,28 @@
 #include "backends/sdl/DesktopDisplay.h"
 
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "backends/sdl/GlHeaders.h"
 #include "platform/App.h"
 #include "platform/physics/Screen.h"
 
 namespace arbook {
+
+namespace {
+
+// The window's drawable size becomes the Screen's. The UI lays itself out on the settings
+// "screen.width" and "screen.height", so they follow too: a resized window keeps the UI where the
+// pointer finds it.
+void takeSize(App& app, const SdlWindow& window) {
+    Screen& screen = Screen::of(app);
+    screen.setSize(window.drawableWidth(), window.drawableHeight());
+    app.settings().set("screen.width", std::to_string(screen.width()));
+    app.settings().set("screen.height", std::to_string(screen.height()));
+}
+
+}  // namespace
 
 DesktopDisplay* DesktopDisplay::install(App& app, bool visible, std::string& error) {
     const Screen& screen = Screen::of(app);
@@ -17,7 +36,7 @@ DesktopDisplay* DesktopDisplay::install(App& app, bool visible, std::string& err
     auto renderer = GlRenderer::create(error);
     if (!renderer) return nullptr;
     auto& display = app.services().provide<DesktopDisplay>(
-        std::make_unique<DesktopDisplay>(std::move(window), std::move(renderer)));
+        std::make_unique<DesktopDisplay>(std::move(window), std::move(renderer), visible));
     // The hooks look the display up each time, so that a removed display is never reached.
     app.addPhaseHook(FramePhase::Events, [&app](double) {
         if (auto* shown = app.services().find<DesktopDisplay>()) shown->onEvents(app);
@@ -25,17 +44,39 @@ DesktopDisplay* DesktopDisplay::install(App& app, bool visible, std::string& err
     app.addPhaseHook(FramePhase::Render, [&app](double) {
         if (auto* shown = app.services().find<DesktopDisplay>()) shown->onRender(app);
     });
+    // Shown only at the end of the frame: the immediate-mode GUI draws into the target after Render.
+    app.addPhaseHook(FramePhase::Cleanup, [&app](double) {
+        if (auto* shown = app.services().find<DesktopDisplay>()) shown->onPresent();
+    });
     return &display;
 }
 
 DesktopDisplay::~DesktopDisplay() = default;
 
 void DesktopDisplay::onEvents(App& app) {
-    if (window_->pollEvents()) Screen::of(app).setSize(window_->drawableWidth(), window_->drawableHeight());
+    const bool changed = window_->pollEvents([&](const SDL_Event& e) {
+        // The new size is taken at once, so that the pointer positions after it map onto it.
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) takeSize(app, *window_);
+        events_.dispatch(e);
+    });
+    if (changed) takeSize(app, *window_);
+    events_.done();
 }
 
 void DesktopDisplay::onRender(App& app) {
-    renderer_->render(app);
+    if (visible_ && !readBack_) renderer_->renderIntoWindow(app, window_->drawableWidth(), window_->drawableHeight());
+    else renderer_->render(app);
+}
+
+void DesktopDisplay::onPresent() {
+    if (!visible_) {
+        // Nobody sees a hidden window: copying the frame to it and swapping was most of a frame's
+        // pixel work on software GL. The flush starts the frame's drawing, as a swap would, so that
+        // commands do not pile up across frames.
+        glFlush();
+        return;
+    }
+    // Nothing to copy when the frame went straight into the window.
     renderer_->blitToWindow(window_->drawableWidth(), window_->drawableHeight());
     window_->present();
 }

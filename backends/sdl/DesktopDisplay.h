@@ -3,13 +3,19 @@
 //
 // install() opens an SDL window with a GL context of the Screen's size and hooks it into the frame
 // loop: in the Events phase it reads the window's events (a new window size becomes the Screen's
-// size; closing the window sets closeRequested()), in the Render phase it draws the scene
-// (GlRenderer) and shows it. The window lives as long as the app's services.
+// size; closing the window sets closeRequested()) and hands each to its listeners (SdlInput), in the
+// Render phase it draws the scene (GlRenderer) into its target, and in the Cleanup phase, after the
+// immediate-mode GUI has drawn over it, shows the target. The window lives as long as the app's
+// services.
+//
+// Its Events hook is added by install(), so it runs before the hooks of whatever is installed after
+// the display (UIInput among them): what the listeners feed reaches the UI in the same frame.
 
 #include <memory>
 #include <string>
 
 #include "backends/sdl/GlRenderer.h"
+#include "backends/sdl/SdlEventHub.h"
 #include "backends/sdl/SdlWindow.h"
 
 namespace arbook {
@@ -26,22 +32,41 @@ public:
     GlRenderer& renderer() { return *renderer_; }
     // Whether the user closed the window.
     bool closeRequested() const { return window_->closeRequested(); }
-    // The frame drawn last, rows from the top.
+    // Hands every event the window reads to `listener` from the next Events phase on, while the
+    // subscription lives (see SdlEventHub).
+    [[nodiscard]] SdlEventSubscription listen(SdlEventListener& listener) { return events_.subscribe(listener); }
+    // The frame drawn last, rows from the top; empty when it went straight into a shown window
+    // (see setReadBack).
     RgbaImage screenshot() const { return renderer_->readPixels(); }
+    // Whether the frames of a shown window are kept readable by screenshot(): drawn into an
+    // offscreen target and copied to the window (on), or drawn straight into the window when it
+    // is the Screen's size (off, the default: it saves a full-screen copy per frame). Frames of a
+    // hidden window are always kept.
+    void setReadBack(bool keep) { readBack_ = keep; }
 
     // Called by the phase hooks.
     void onEvents(App& app);
     void onRender(App& app);
+    // Copies the drawn target to the window and shows it (FramePhase::Cleanup, after the GUI drew).
+    // A hidden window is never seen: its frame stays in the target (screenshots read it there) and
+    // is only sent on to the GL workers, without the copy and the swap. A frame drawn straight into
+    // the window is only shown.
+    void onPresent();
+    // Whether frames are copied to the window and shown (the window was opened visible).
+    bool presents() const { return visible_; }
 
     // Public for Services' deleter; made by install() only.
-    DesktopDisplay(std::unique_ptr<SdlWindow> window, std::unique_ptr<GlRenderer> renderer)
-        : window_(std::move(window)), renderer_(std::move(renderer)) {}
+    DesktopDisplay(std::unique_ptr<SdlWindow> window, std::unique_ptr<GlRenderer> renderer, bool visible = true)
+        : window_(std::move(window)), renderer_(std::move(renderer)), visible_(visible) {}
     ~DesktopDisplay();
 
 private:
     // Declared in this order so that the renderer's GL objects go before the context.
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
+    SdlEventHub events_;
+    bool visible_ = true;
+    bool readBack_ = false;
 };
 
 }  // namespace arbook

@@ -1,26 +1,43 @@
 #pragma once
 // Draws an app's scene with OpenGL into an offscreen target of the Screen's size:
 // 1. clears to the background colour;
-// 2. every camera that is on, in draw order (Cameras::inDrawOrder), clears depth and draws the
-//    renderers of the layers in its culling mask: a Renderer is drawn as a box in its material's
-//    colour, the node's BoxCollider box when it has one, else a unit cube around the node;
-// 3. the UI on top (GlUiPainter).
-// The target can then be copied to a window and read back as a picture.
+// 2. the camera picture, when a CameraFeed service has one: the whole screen, aspect filled
+//    (centred and cropped, never stretched);
+// 3. every camera that is on, in draw order (Cameras::inDrawOrder), starts from cleared depth
+//    and draws the renderers and lines of the layers in its culling mask (depth is cleared only
+//    before a camera's first draw, and only when something wrote it). A Renderer draws its MeshFilter's
+//    glTF model, or a box when it has none (or the model cannot be loaded): the node's BoxCollider
+//    box, else a unit cube around the node. Its material colour tints the shape; the picture is
+//    the node's VideoPlayer frame when it shows one, else the material's texture, else the
+//    model's own. Lit by one light shining along the camera's view plus ambient light.
+//    A LineRenderer draws a camera-facing band through its points;
+// 4. the UI on top (GlUiPainter).
+// The target can then be copied to a window and read back as a picture. A frame can also be drawn
+// straight into a window's own framebuffer (renderIntoWindow), which saves the copy, a full-screen
+// pass on software GL, but cannot be read back after the window has shown it.
 //
 // Needs a current GL 3.3 core context for its whole life.
 
+#include <map>
 #include <memory>
 #include <string>
 
-#include "platform/Math.h"
 #include "backends/sdl/RgbaImage.h"
+#include "platform/Math.h"
 
 namespace arbook {
 
 class App;
+class AssetCache;
 class Camera;
+class GlMesh;
 class GlProgram;
+class GlTexture;
 class GlUiPainter;
+class LineRenderer;
+class Renderer;
+class VideoStream;
+struct PixelFrame;
 
 class GlRenderer {
 public:
@@ -35,26 +52,64 @@ public:
 
     // Draws one frame of `app` into the target, resizing it to the app's Screen first.
     void render(App& app);
+    // Draws one frame of `app` straight into the window's framebuffer of `width` by `height`
+    // pixels when that is the Screen's size and has a depth buffer (true); else into the target,
+    // as render() (false: the target is then to be copied to the window).
+    bool renderIntoWindow(App& app, int width, int height);
     // Copies the target to the default framebuffer of `width` by `height` pixels, scaled to fit.
     void blitToWindow(int width, int height);
-    // The last frame drawn, rows from the top; empty before the first render.
+    // The last frame drawn, rows from the top, after every GL command before it has finished;
+    // empty before the first render and when the last frame went into the window.
     RgbaImage readPixels() const;
-    // Size of the target (the Screen's size at the last render).
-    int width() const { return width_; }
-    int height() const { return height_; }
+    // Whether the last frame went straight into the window (see renderIntoWindow).
+    bool drewIntoWindow() const { return intoWindow_; }
+    // Size of the last frame (the Screen's size at the last render).
+    int width() const { return frameWidth_; }
+    int height() const { return frameHeight_; }
 
 private:
-    GlRenderer() = default;
-    void resizeTarget(int width, int height);
+    // A texture that follows a moving picture, re-uploaded when the picture's serial changes.
+    struct LiveTexture {
+        std::unique_ptr<GlTexture> texture;
+        std::uint64_t serial = 0;
+        std::string file;   // the file shown: a new stream in a freed one's place is told apart
+        bool used = false;  // drawn this frame; unused ones are dropped after it
+    };
+
+    GlRenderer();
+    bool resizeTarget(int width, int height);
+    // Draws the frame into `framebuffer` (already sized to the Screen).
+    void drawFrame(App& app, unsigned framebuffer);
+    // Whether the window's framebuffer has a depth buffer (asked once: it does not change).
+    bool windowHasDepth();
+    void drawBackground(App& app);
     void drawCamera(App& app, const Camera& camera);
-    void drawTriangles(const Mat4& mvp, const Color& color, unsigned vao, int vertexCount);
+    void drawRenderer(App& app, const Mat4& viewProjection, const Renderer& renderer);
+    void drawLine(const Mat4& viewProjection, const Camera& camera, const LineRenderer& line);
+    // Before each draw of a camera: clears depth before its first one, unless it is clear already.
+    void prepareDepth();
+    // Sets the per-draw uniforms; `texture` may be null (untextured).
+    void setDraw(const Mat4& viewProjection, const Mat4& model, const Color& color, const GlTexture* texture, bool lit);
+    // The texture showing `frame` of `source` (playing `file`), uploaded only when the frame's
+    // serial or the file differs from the last one.
+    const GlTexture* liveTexture(const void* source, const std::string& file, const PixelFrame& frame);
 
     std::unique_ptr<GlProgram> program_;
-    int mvpLocation_ = -1, colorLocation_ = -1;
-    unsigned cubeVao_ = 0, cubeVbo_ = 0;
+    int mvpLocation_ = -1, normalMatrixLocation_ = -1, colorLocation_ = -1, texturedLocation_ = -1, litLocation_ = -1,
+        lightDirLocation_ = -1, textureLocation_ = -1;
+    std::unique_ptr<GlMesh> cube_, lineBand_, screenQuad_;
+    std::unique_ptr<AssetCache> assets_;
+    std::map<const void*, LiveTexture> liveTextures_;  // by video stream or camera feed
     std::unique_ptr<GlUiPainter> uiPainter_;
     unsigned framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
-    int width_ = 0, height_ = 0;
+    bool targetComplete_ = false;
+    bool depthDirty_ = false;        // depth may hold values since its last clear
+    bool cameraDepthReady_ = false;  // the camera drawing now has its depth cleared
+    bool blending_ = true;     // GL_BLEND as last set while drawing the scene
+    bool intoWindow_ = false;  // the last frame went into the window, not the target
+    int windowDepth_ = -1;     // depth bits of the window's framebuffer; -1: not asked yet
+    int width_ = 0, height_ = 0;            // of the target's storage
+    int frameWidth_ = 0, frameHeight_ = 0;  // of the frame being (or last) drawn
 };
 
 }  // namespace arbook

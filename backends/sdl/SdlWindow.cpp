@@ -67,11 +67,24 @@ int SdlWindow::drawableHeight() const {
     return h;
 }
 
-bool SdlWindow::pollEvents() {
+int SdlWindow::windowWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int SdlWindow::windowHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+bool SdlWindow::pollEvents(const std::function<void(const SDL_Event&)>& each) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closeRequested_ = true;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        if (each) each(e);
     }
     const int w = drawableWidth(), h = drawableHeight();
     const bool changed = w != lastWidth_ || h != lastHeight_;

@@ -5,10 +5,12 @@
 // window is opened on SDL's offscreen driver, so that screenshots can be rendered on a machine
 // without X (software GL through EGL).
 
+#include <functional>
 #include <memory>
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace arbook {
 
@@ -35,9 +37,13 @@ public:
     // Size of the drawable area in pixels (can differ from the window size on high-density screens).
     int drawableWidth() const;
     int drawableHeight() const;
-    // Reads the window's events without waiting. Returns true when the drawable size changed since
-    // the last call; sets closeRequested() when the user closed the window.
-    bool pollEvents();
+    // Size of the window in SDL's window units (mouse coordinates are in these).
+    int windowWidth() const;
+    int windowHeight() const;
+    // Reads the window's events without waiting, handing each to `each` (if set) in order. Returns
+    // true when the drawable size changed since the last call; sets closeRequested() when the user
+    // closed the window.
+    bool pollEvents(const std::function<void(const SDL_Event&)>& each = {});
     bool closeRequested() const { return closeRequested_; }
     // Asks for a new window size in screen units; the drawable size follows (see pollEvents).
     void resize(int width, int height);

@@ -1,15 +1,26 @@
 // Renders small known scenes through the real window backend and reads pixels back. Without a GL
 // context (no display and no offscreen EGL) the tests are skipped with the reason.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "GlDriverLeaks.h"
+#include "GltfFixture.h"
 #include "backends/sdl/DesktopDisplay.h"
+#include "backends/sdl/PngWriter.h"
 #include "platform/App.h"
+#include "platform/media/VideoBackend.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Camera.h"
+#include "platform/physics/LineRenderer.h"
+#include "platform/physics/MeshFilter.h"
 #include "platform/physics/Renderer.h"
 #include "platform/physics/Screen.h"
+#include "platform/tracker/CameraFeed.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -26,6 +37,8 @@ protected:
     void SetUp() override {
         app.settings().set("screen.width", std::to_string(kSize));
         app.settings().set("screen.height", std::to_string(kSize));
+        std::filesystem::create_directories(book);
+        app.settings().set("book.dir", book.string());
         std::string error;
         display = DesktopDisplay::install(app, false, error);
         if (!display) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
@@ -58,8 +71,11 @@ protected:
         return shot.atScreen(kSize / 2, kSize / 2);
     }
 
+    void TearDown() override { std::filesystem::remove_all(book); }
+
     App app;
     DesktopDisplay* display = nullptr;
+    std::filesystem::path book = std::filesystem::temp_directory_path() / ("arbook-render-" + std::to_string(::getpid()));
 };
 
 const RgbaPixel kRedPixel{255, 0, 0, 255};
@@ -156,6 +172,170 @@ TEST_F(GlRendererTest, WindowResizeBecomesTheScreenSize) {
     EXPECT_EQ(Screen::of(app).width(), display->window().drawableWidth());
     EXPECT_EQ(Screen::of(app).height(), display->window().drawableHeight());
     EXPECT_EQ(display->screenshot().width, Screen::of(app).width());
+}
+
+}  // namespace
+}  // namespace arbook
+
+namespace arbook {
+namespace {
+
+using test::cubeMesh;
+using test::gltfOf;
+using test::quadMesh;
+using test::writeText;
+
+const RgbaPixel kBluePixel{0, 0, 255, 255};
+
+// A picture of `width` x `height` whose left half is `left` and right half `right`.
+RgbaImage halves(int width, int height, RgbaPixel left, RgbaPixel right) {
+    RgbaImage image{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const RgbaPixel p = x < width / 2 ? left : right;
+            image.bytes.insert(image.bytes.end(), {p.r, p.g, p.b, p.a});
+        }
+    }
+    return image;
+}
+
+PixelFrame frameOf(const RgbaImage& image, std::uint64_t serial) { return {image.width, image.height, image.bytes, serial}; }
+
+// A video that shows whatever picture the test puts in `frame`.
+class PictureStream : public VideoStream {
+public:
+    explicit PictureStream(const PixelFrame& frame) : frame_(frame) {}
+    bool canPlay() const override { return true; }
+    void play() override {}
+    void pause() override {}
+    bool isPlaying() const override { return true; }
+    double position() const override { return 0; }
+    void seek(double) override {}
+    double length() const override { return 1; }
+    void setLoop(bool) override {}
+    const PixelFrame* currentFrame() const override { return &frame_; }
+
+private:
+    const PixelFrame& frame_;
+};
+
+class PictureVideos : public VideoBackend {
+public:
+    PixelFrame frame;
+    std::unique_ptr<VideoStream> open(const std::filesystem::path&, std::string&) override {
+        return std::make_unique<PictureStream>(frame);
+    }
+};
+
+class PictureFeed : public CameraFeed {
+public:
+    PixelFrame frame;
+    const PixelFrame& latestFrame() const override { return frame; }
+};
+
+TEST_F(GlRendererTest, GltfCubeWithARedBaseColourFillsItsPixels) {
+    writeText(book / "models/cube.gltf", gltfOf(cubeMesh(), {1, 0, 0, 1}).dump());
+    addCamera("MarkerCamera", -1, 0);
+    Renderer& r = addCube(0, {1, 1, 1, 1});
+    r.node().addComponent<MeshFilter>().mesh = {"models/cube.gltf"};
+    EXPECT_EQ(frameCentre(), kRedPixel);
+    const RgbaImage shot = display->screenshot();
+    for (auto [x, y] : {std::pair{kSize / 2 - 4, kSize / 2 - 4}, {kSize / 2 + 4, kSize / 2 + 4}})
+        EXPECT_EQ(shot.atScreen(x, y), kRedPixel) << x << "," << y;
+    EXPECT_EQ(shot.atScreen(kSize / 2 + 12, kSize / 2), kBlackPixel);  // beside the cube
+    // The material colour tints the model's own colour: no red in it leaves nothing.
+    r.setColor({0, 1, 1, 1});
+    EXPECT_EQ(frameCentre(), kBlackPixel);
+}
+
+TEST_F(GlRendererTest, GltfNodeTransformMovesTheModel) {
+    // The model's node stands 1.5 to the -X side: right of the centre for this camera.
+    writeText(book / "moved.gltf", gltfOf(cubeMesh(), {1, 0, 0, 1}, {-1.5f, 0, 0}).dump());
+    addCamera("MarkerCamera", -1, 0);
+    addCube(0, {1, 1, 1, 1}).node().addComponent<MeshFilter>().mesh = {"moved.gltf"};
+    EXPECT_EQ(frameCentre(), kBlackPixel);
+    const RgbaImage shot = display->screenshot();
+    EXPECT_EQ(shot.atScreen(kSize / 2 + 18, kSize / 2), kRedPixel);  // the face turned to the camera
+    // The side facing the screen centre is seen slanted: lit less, but still the model's red.
+    const RgbaPixel side = shot.atScreen(kSize / 2 + 10, kSize / 2);
+    EXPECT_GT(side.r, 40);
+    EXPECT_LT(side.r, 200);
+    EXPECT_EQ(side.g, 0);
+}
+
+TEST_F(GlRendererTest, BadModelIsAnErrorNamingTheFileAndTheBoxIsDrawn) {
+    const std::string text = gltfOf(cubeMesh(), {0, 1, 0, 1}).dump();
+    writeText(book / "broken.gltf", text.substr(0, text.size() / 3));
+    addCamera("MarkerCamera", -1, 0);
+    addCube(0, kRed).node().addComponent<MeshFilter>().mesh = {"broken.gltf"};
+    EXPECT_EQ(frameCentre(), kRedPixel);  // the red box, not the green model
+    EXPECT_TRUE(app.log().contains("broken.gltf", LogLevel::Error));
+    // Reported once, not every frame.
+    const std::uint64_t after = app.log().nextSeq();
+    app.tick(1.0 / 60);
+    EXPECT_FALSE(app.log().contains("broken.gltf", LogLevel::Error, after));
+}
+
+TEST_F(GlRendererTest, TexturedQuadShowsTheTexturesColoursWhereTheyLie) {
+    std::string error;
+    ASSERT_TRUE(writePng(book / "halves.png", halves(8, 8, kRedPixel, kBluePixel), error)) << error;
+    writeText(book / "quad.gltf", gltfOf(quadMesh(), {1, 1, 1, 1}).dump());
+    addCamera("MarkerCamera", -1, 0);
+    Renderer& r = addCube(0, {1, 1, 1, 1});
+    r.material.texture = {"halves.png"};
+    r.node().addComponent<MeshFilter>().mesh = {"quad.gltf"};
+    frameCentre();
+    const RgbaImage shot = display->screenshot();
+    EXPECT_EQ(shot.atScreen(kSize / 2 - 6, kSize / 2), kRedPixel);
+    EXPECT_EQ(shot.atScreen(kSize / 2 + 6, kSize / 2), kBluePixel);
+}
+
+TEST_F(GlRendererTest, LineCoversAPixelOnItAndNotOneBesideIt) {
+    Camera& camera = addCamera("MarkerCamera", -1, 0);
+    Node& n = app.createNode("Rope");
+    auto& line = n.addComponent<LineRenderer>();
+    line.positions = {{2, 0, 0}, {-2, 0, 0}};  // across the screen at mid height
+    line.width = 0.2f;
+    line.color = {0, 1, 0, 1};
+    const RgbaPixel green{0, 255, 0, 255};
+    EXPECT_EQ(frameCentre(), green);
+    EXPECT_EQ(display->screenshot().atScreen(kSize / 2 + 10, kSize / 2), green);
+    EXPECT_EQ(display->screenshot().atScreen(kSize / 2, kSize / 2 + 8), kBlackPixel);
+    // A camera without the line's layer does not draw it.
+    n.setLayer(8);
+    camera.cullingMask = 1 << 0;
+    EXPECT_EQ(frameCentre(), kBlackPixel);
+    camera.cullingMask = 1 << 8;
+    EXPECT_EQ(frameCentre(), green);
+}
+
+TEST_F(GlRendererTest, CameraFeedIsTheBackgroundWhereNoObjectIs) {
+    auto& feed = app.services().provide<CameraFeed>(std::make_unique<PictureFeed>());
+    // A wide picture on the square screen: aspect filled, so its middle (blue | red) fills it.
+    static_cast<PictureFeed&>(feed).frame = frameOf(halves(32, 8, kBluePixel, kRedPixel), 1);
+    addCamera("MarkerCamera", -1, 0);
+    addCube(0, {0, 1, 0, 1});
+    EXPECT_EQ(frameCentre(), (RgbaPixel{0, 255, 0, 255}));  // the cube in front of the picture
+    const RgbaImage shot = display->screenshot();
+    EXPECT_EQ(shot.atScreen(2, kSize / 2), kBluePixel);
+    EXPECT_EQ(shot.atScreen(kSize - 3, kSize / 2), kRedPixel);
+}
+
+TEST_F(GlRendererTest, VideoSurfaceShowsItsFrameAndFollowsANewSerial) {
+    auto& videos = static_cast<PictureVideos&>(app.services().provide<VideoBackend>(std::make_unique<PictureVideos>()));
+    writeText(book / "clip.mp4", "not read by the test backend");
+    videos.frame = frameOf(halves(4, 4, kRedPixel, kRedPixel), 1);
+    addCamera("MarkerCamera", -1, 0);
+    Renderer& r = addCube(0, {1, 1, 1, 1});
+    auto& player = r.node().addComponent<VideoPlayer>();
+    ASSERT_TRUE(player.open(MediaLocation::StreamingAssets, "clip.mp4", true));
+    EXPECT_EQ(frameCentre(), kRedPixel);
+    // New pixels under the same serial are not uploaded again ...
+    videos.frame.rgba = halves(4, 4, kBluePixel, kBluePixel).bytes;
+    EXPECT_EQ(frameCentre(), kRedPixel);
+    // ... a new serial is.
+    videos.frame.serial = 2;
+    EXPECT_EQ(frameCentre(), kBluePixel);
 }
 
 }  // namespace

@@ -116,3 +116,33 @@ TEST_F(CameraTrackerTest, ABurstOfFramesEndsWithTheNewestResultPublished) {
 
 }  // namespace
 }  // namespace arbook
+
+namespace arbook {
+namespace {
+
+TEST(CameraTrackerApiTest, TargetWidthsAndIntrinsicsAreThoseTheTrackerUses) {
+    App app;
+    const testing::TwoPages pages;
+    CameraTracker byFov(app.log(), 90);
+    byFov.addDataset(*pages.dataset);
+    EXPECT_DOUBLE_EQ(byFov.targetWidth("page-1").value_or(0), 0.21);
+    EXPECT_FALSE(byFov.targetWidth("page-9"));
+    // A name already known keeps its first width.
+    std::vector<DatasetTarget> again = pages.dataset->targets();
+    again[0].width = 0.5;
+    byFov.addDataset(TargetDataset(again));
+    EXPECT_DOUBLE_EQ(byFov.targetWidth("page-1").value_or(0), 0.21);
+    // From the field of view, per frame size: 90 degrees across 640 pixels is a focal length of 320.
+    const CameraIntrinsics k = byFov.intrinsicsFor({640, 480});
+    EXPECT_NEAR(k.fx, 320, 1e-9);
+    EXPECT_NEAR(k.cx, 320, 1e-9);
+    EXPECT_NEAR(k.cy, 240, 1e-9);
+    EXPECT_NEAR(byFov.intrinsicsFor({1280, 720}).fx, 640, 1e-9);
+    // Given intrinsics hold for every size.
+    CameraTracker given(app.log(), 60, CameraIntrinsics{500, 510, 300, 200});
+    EXPECT_DOUBLE_EQ(given.intrinsicsFor({1280, 720}).fy, 510);
+    EXPECT_DOUBLE_EQ(given.intrinsicsFor({640, 480}).cx, 300);
+}
+
+}  // namespace
+}  // namespace arbook

@@ -105,6 +105,15 @@ void Dropdown::show() {
         auto& text = label.addComponent<Text>();
         text.text = options[i];
         text.raycastTarget = false;
+        // The options read like the caption; without one, dark text on the light items.
+        if (const Text* caption = captionText.get()) {
+            text.color = caption->color;
+            text.fontSize = caption->fontSize;
+            text.font = caption->font;
+            text.alignment = caption->alignment;
+        } else {
+            text.color = {0.1f, 0.1f, 0.1f, 1};
+        }
     }
 }
 

@@ -1,0 +1,132 @@
+#include "backends/opencv/CameraInput.h"
+
+#include <algorithm>
+#include <opencv2/imgproc.hpp>
+
+#include "backends/opencv/CameraTracker.h"
+#include "backends/opencv/DatasetError.h"
+#include "backends/opencv/TargetDataset.h"
+#include "platform/App.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/storage/DataFolders.h"
+#include "platform/storage/RelativePath.h"
+
+namespace arbook {
+
+CameraInput::CameraInput(App& app, std::unique_ptr<FrameSource> source, CameraTracker& tracker,
+                         const CameraInputOptions& options)
+    : app_(app), source_(std::move(source)), tracker_(tracker), options_(options) {}
+
+void CameraInput::beforeTrackerUpdate(double time) {
+    if (!options_.lockstep) return;
+    takePicture(time);
+    tracker_.waitIdle();
+}
+
+void CameraInput::afterTrackerUpdate(double time) {
+    poses_.apply(app_, tracker_);
+    if (!options_.lockstep) takePicture(time);
+}
+
+void CameraInput::takePicture(double time) {
+    if (finished_) return;
+    cv::Mat picture = source_->poll(time);
+    if (picture.empty()) {
+        if (!source_->ended()) return;
+        // Nothing more comes: the picture goes away and the tracker is shown an empty one, so every
+        // page it followed is lost rather than kept at its last pose.
+        finished_ = true;
+        app_.log().info("camera input " + source_->name() + " has ended");
+        frame_.width = frame_.height = 0;
+        frame_.rgba.clear();
+        ++frame_.serial;
+        if (size_.area() > 0) tracker_.submitFrame(cv::Mat::zeros(size_, CV_8UC3));
+        return;
+    }
+    if (picture.size() != size_) {
+        size_ = picture.size();
+        // The tracker's own intrinsics for this size, so that the marker camera sees what it measured.
+        poses_.setFieldOfView(verticalFieldOfView(tracker_.intrinsicsFor(size_), size_.height));
+    }
+    tracker_.submitFrame(picture);
+    ++taken_;
+    cv::Mat rgba;
+    cv::cvtColor(picture, rgba, picture.channels() == 1 ? cv::COLOR_GRAY2RGBA : cv::COLOR_BGR2RGBA);
+    frame_.width = rgba.cols;
+    frame_.height = rgba.rows;
+    frame_.rgba.assign(rgba.datastart, rgba.dataend);
+    ++frame_.serial;
+}
+
+std::vector<std::string> trackerDatasetBases(const std::string& files) {
+    std::vector<std::string> bases;
+    std::size_t begin = 0;
+    while (begin <= files.size()) {
+        std::size_t end = files.find(',', begin);
+        if (end == std::string::npos) end = files.size();
+        std::string entry = files.substr(begin, end - begin);
+        entry.erase(0, entry.find_first_not_of(" \t"));
+        entry.erase(entry.find_last_not_of(" \t") + 1);
+        for (const char* ext : {".dat", ".xml"}) {
+            if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ext) == 0) {
+                std::string base = entry.substr(0, entry.size() - 4);
+                if (std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(std::move(base));
+            }
+        }
+        begin = end + 1;
+    }
+    return bases;
+}
+
+namespace {
+
+// Where the dataset `base` (relative, from the settings) is read from, or empty with a log line when
+// the path is refused.
+std::string datasetLocation(App& app, const std::string& base) {
+    // The list comes from the book's settings: a path climbing out of its folder is refused.
+    if (auto* folders = app.services().find<DataFolders>()) {
+        if (folders->persistentFileExists(base + ".xml") && folders->persistentFileExists(base + ".dat")) {
+            return folders->persistentPath(base).path.string();
+        }
+    }
+    const ResolvedPath inBook = resolveInside(app.settings().get("book.dir", "."), base);
+    if (!inBook.ok()) {
+        app.log().error("tracker dataset refused: " + inBook.error);
+        return {};
+    }
+    return inBook.path.string();
+}
+
+}  // namespace
+
+CameraInput* installCameraInput(App& app, const std::string& device, const CameraInputOptions& options, std::string& error) {
+    std::unique_ptr<FrameSource> source = openFrameSource(device, error);
+    if (!source) return nullptr;
+    // The hook before the tracker's own update is added first: hooks of a phase run in the order added.
+    app.addPhaseHook(FramePhase::Events, [&app](double) {
+        if (auto* input = dynamic_cast<CameraInput*>(app.services().find<CameraFeed>())) input->beforeTrackerUpdate(app.time());
+    });
+    CameraTracker& tracker = installCameraTracker(app);
+    auto input = std::make_unique<CameraInput>(app, std::move(source), tracker, options);
+    for (const std::string& base : trackerDatasetBases(app.settings().get("tracker.files"))) {
+        const std::string location = datasetLocation(app, base);
+        if (location.empty()) continue;
+        try {
+            const TargetDataset dataset = TargetDataset::load(location);
+            tracker.addDataset(dataset);
+            // The width the tracker keeps: a name repeated in a later dataset keeps its first page.
+            for (const DatasetTarget& t : dataset.targets()) input->poses().setTargetWidth(t.name, tracker.targetWidth(t.name).value_or(t.width));
+            app.log().info("tracker dataset " + location + ": " + std::to_string(dataset.targets().size()) + " target(s)");
+        } catch (const DatasetError& e) {
+            app.log().error(std::string("tracker dataset not loaded: ") + e.what() + "; its targets are not tracked");
+        }
+    }
+    CameraInput& installed = static_cast<CameraInput&>(app.services().provide<CameraFeed>(std::move(input)));
+    app.addPhaseHook(FramePhase::Events, [&app](double) {
+        if (auto* in = dynamic_cast<CameraInput*>(app.services().find<CameraFeed>())) in->afterTrackerUpdate(app.time());
+    });
+    return &installed;
+}
+
+}  // namespace arbook

@@ -1,0 +1,78 @@
+#pragma once
+// The camera tracker's input in the app: pictures from a camera or a video file go to the
+// CameraTracker and, as RGBA, to the renderer (the CameraFeed service); the tracker's poses go onto
+// the image targets' nodes (TargetPoseSync). docs/camera.md describes the whole path.
+//
+// Per frame, in FramePhase::Events: the tracker takes its newest results and publishes the statuses;
+// the poses are put on the marker nodes; then the newest picture is handed to the tracker and the
+// feed. In lock-step mode (runs under the virtual clock) the picture is handed over first and its
+// analysis waited for, so that every run of a video file gives the same statuses and poses on the
+// same frames; an interactive run never waits.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/opencv/FrameSource.h"
+#include "backends/opencv/TargetPoseSync.h"
+#include "platform/tracker/CameraFeed.h"
+
+namespace arbook {
+
+class App;
+class CameraTracker;
+
+struct CameraInputOptions {
+    // Wait for the tracker's analysis of each picture inside the frame that takes it (virtual-clock
+    // runs only: it holds the frame loop for the analysis).
+    bool lockstep = false;
+};
+
+class CameraInput : public CameraFeed {
+public:
+    // Feeds `source`'s pictures to `tracker` (which must outlive this) in `app`'s frames.
+    CameraInput(App& app, std::unique_ptr<FrameSource> source, CameraTracker& tracker, const CameraInputOptions& options);
+
+    const PixelFrame& latestFrame() const override { return frame_; }
+
+    // The Events-phase work before the tracker's update (lock-step: take the picture, wait for its analysis).
+    void beforeTrackerUpdate(double time);
+    // The Events-phase work after it: poses onto the nodes, then (not lock-step) the next picture.
+    void afterTrackerUpdate(double time);
+
+    FrameSource& source() { return *source_; }
+    TargetPoseSync& poses() { return poses_; }
+    // Pictures handed to the tracker so far.
+    std::uint64_t picturesTaken() const { return taken_; }
+    // True once the source has ended and the tracker has been shown that nothing is in view.
+    bool finished() const { return finished_; }
+
+private:
+    // Takes the source's newest picture, if any, to the tracker and the feed.
+    void takePicture(double time);
+
+    App& app_;
+    std::unique_ptr<FrameSource> source_;
+    CameraTracker& tracker_;
+    CameraInputOptions options_;
+    TargetPoseSync poses_;
+    PixelFrame frame_;
+    cv::Size size_;  // of the last picture
+    std::uint64_t taken_ = 0;
+    bool finished_ = false;
+};
+
+// The dataset base paths (without extension) named by the setting "tracker.files": its ".dat" and
+// ".xml" entries, each base once, in order.
+std::vector<std::string> trackerDatasetBases(const std::string& files);
+
+// Makes `device` (a camera number, a /dev/video path or a video file) the tracker's input: installs
+// the CameraTracker as the app's Tracker (replacing the scripted one), loads the datasets of
+// "tracker.files" (each from the persistent data folder when start-up copied both of its files there,
+// else from the book folder "book.dir"; a bad dataset is logged and skipped), and provides the
+// CameraInput as the CameraFeed service. Nullptr, with `error` naming the device, when it cannot be
+// opened. Call once, before the scene is loaded.
+CameraInput* installCameraInput(App& app, const std::string& device, const CameraInputOptions& options, std::string& error);
+
+}  // namespace arbook

@@ -1,0 +1,29 @@
+#pragma once
+// Reads a glTF 2.0 model (.gltf with embedded or neighbouring buffers, or .glb) into ModelData.
+//
+// Model files are outside input, so the reader refuses rather than trusts: files larger than
+// kMaxFileBytes, pictures larger than kMaxImageSide on a side, external files outside `root`,
+// sparse accessors, and accessors, buffer views or indices that point outside their data. A
+// refused or broken file gives nullopt and an error that names it.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "backends/sdl/render/ModelData.h"
+
+namespace arbook {
+
+inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+inline constexpr int kMaxImageSide = 4096;
+
+// Loads `file`; external buffers and pictures must lie inside the folder `root`.
+std::optional<ModelData> loadGltfModel(const std::filesystem::path& file, const std::filesystem::path& root,
+                                       std::string& error);
+
+// Decodes a PNG or JPEG held in memory into RGBA rows from the top, refusing pictures larger than
+// kMaxImageSide on a side. False with `error` set when it cannot.
+bool decodeImage(const unsigned char* bytes, std::size_t size, ModelImage& out, std::string& error);
+
+}  // namespace arbook

@@ -1,0 +1,73 @@
+#include "backends/sdl/render/Shapes.h"
+
+#include <glm/geometric.hpp>
+
+namespace arbook {
+
+namespace {
+
+void addQuad(ShapeData& s, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& normal,
+             const glm::vec4& uv = {0, 0, 1, 1}) {
+    // a top-left, b top-right, c bottom-right, d bottom-left as the picture is seen.
+    const auto base = static_cast<std::uint32_t>(s.vertices.size());
+    s.vertices.push_back({a, normal, {uv.x, uv.y}});
+    s.vertices.push_back({b, normal, {uv.z, uv.y}});
+    s.vertices.push_back({c, normal, {uv.z, uv.w}});
+    s.vertices.push_back({d, normal, {uv.x, uv.w}});
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) s.indices.push_back(base + i);
+}
+
+}  // namespace
+
+ShapeData unitCube() {
+    ShapeData s;
+    const float h = 0.5f;
+    // Each face seen from outside, its top edge towards +Y (towards +Z for the top and bottom faces).
+    addQuad(s, {h, h, -h}, {-h, h, -h}, {-h, -h, -h}, {h, -h, -h}, {0, 0, -1});  // -Z, seen by a camera on -Z
+    addQuad(s, {-h, h, h}, {h, h, h}, {h, -h, h}, {-h, -h, h}, {0, 0, 1});
+    addQuad(s, {-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-h, -h, -h}, {-1, 0, 0});
+    addQuad(s, {h, h, h}, {h, h, -h}, {h, -h, -h}, {h, -h, h}, {1, 0, 0});
+    addQuad(s, {h, h, h}, {-h, h, h}, {-h, h, -h}, {h, h, -h}, {0, 1, 0});
+    addQuad(s, {h, -h, -h}, {-h, -h, -h}, {-h, -h, h}, {h, -h, h}, {0, -1, 0});
+    return s;
+}
+
+void appendLineBand(const std::vector<Vec3>& points, float width, const Vec3& eye, ShapeData& out) {
+    const float half = width * 0.5f;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vec3 a = points[i], b = points[i + 1];
+        const Vec3 along = b - a;
+        const Vec3 toEye = eye - (a + b) * 0.5f;
+        const Vec3 side = glm::cross(along, toEye);
+        const float length = glm::length(side);
+        if (!(length > 1e-12f)) continue;
+        const Vec3 offset = side * (half / length);
+        const Vec3 normal = glm::normalize(toEye);
+        const auto base = static_cast<std::uint32_t>(out.vertices.size());
+        out.vertices.push_back({a + offset, normal, {0, 0}});
+        out.vertices.push_back({b + offset, normal, {1, 0}});
+        out.vertices.push_back({b - offset, normal, {1, 1}});
+        out.vertices.push_back({a - offset, normal, {0, 1}});
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) out.indices.push_back(base + k);
+    }
+}
+
+glm::vec4 aspectFillCrop(int imageWidth, int imageHeight, int screenWidth, int screenHeight) {
+    if (imageWidth <= 0 || imageHeight <= 0 || screenWidth <= 0 || screenHeight <= 0) return {0, 0, 1, 1};
+    const float image = static_cast<float>(imageWidth) / static_cast<float>(imageHeight);
+    const float screen = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    if (image > screen) {
+        const float keep = screen / image;  // share of the picture's width that is shown
+        return {0.5f - keep * 0.5f, 0, 0.5f + keep * 0.5f, 1};
+    }
+    const float keep = image / screen;  // share of its height
+    return {0, 0.5f - keep * 0.5f, 1, 0.5f + keep * 0.5f};
+}
+
+ShapeData screenQuad(const glm::vec4& crop) {
+    ShapeData s;
+    addQuad(s, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {0, 0, 1}, crop);
+    return s;
+}
+
+}  // namespace arbook

@@ -1,0 +1,44 @@
+#pragma once
+// The tracker benchmark's results: the JSON file, the printed table of figures (ours beside the
+// baseline's, with the ratio) and the check against the aims.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bench/tracker/TrackerMetrics.h"
+
+namespace arbook {
+
+// The figures of one condition at one resolution, for our tracker and the baseline on the same frames.
+struct ConditionResult {
+    std::string condition;   // "tilt30" ...
+    std::string resolution;  // "640x480" ...
+    double tiltDeg = 0;      // the condition's tilt
+    SequenceMetrics ours, baseline;
+};
+
+// Recognition timing with a dataset of `targets` pages.
+struct TargetCountResult {
+    int targets = 0;
+    int frames = 0, baselineFrames = 0;
+    // recognised: share of frames where the shown page was found (within 15 px); falsePages: share of
+    // frames where some other page was said to be seen.
+    double msP50 = 0, msP95 = 0, recognised = 0, falsePages = 0;
+    double baselineMsP50 = 0, baselineMsP95 = 0, baselineRecognised = 0, baselineFalsePages = 0;
+};
+
+// The keys of one condition record besides "condition" and "resolution"; each also appears prefixed
+// "baseline_".
+const std::vector<std::string>& metricKeys();
+
+// {"records": [...], "target_counts": [...]}: one record per condition and resolution.
+nlohmann::json resultsJson(const std::vector<ConditionResult>& results, const std::vector<TargetCountResult>& counts);
+
+// The figures as a text table: per record and figure "ours / baseline (ratio)".
+std::string figuresTable(const std::vector<ConditionResult>& results, const std::vector<TargetCountResult>& counts);
+
+// The aims, each with the measured figure and whether it is met, one per line.
+std::string aimsSummary(const std::vector<ConditionResult>& results, const std::vector<TargetCountResult>& counts);
+
+}  // namespace arbook

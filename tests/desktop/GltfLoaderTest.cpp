@@ -1,0 +1,181 @@
+// The glTF reader on good and broken files; no GL needed.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "GltfFixture.h"
+#include "backends/sdl/render/GltfLoader.h"
+#include "backends/sdl/render/Shapes.h"
+
+namespace arbook {
+namespace {
+
+namespace fs = std::filesystem;
+using test::cubeMesh;
+using test::gltfOf;
+using test::writeText;
+using ::testing::HasSubstr;
+
+class GltfLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(root); }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path write(const std::string& name, const nlohmann::json& j) {
+        writeText(root / name, j.dump());
+        return root / name;
+    }
+
+    fs::path dir = fs::temp_directory_path() / ("arbook-gltf-" + std::to_string(::getpid()));
+    fs::path root = dir / "book";
+};
+
+TEST_F(GltfLoaderTest, CubeComesWithItsColourTrianglesAndNodeTransform) {
+    const fs::path file = write("cube.gltf", gltfOf(cubeMesh(), {1, 0, 0, 1}, {2, 0, 0}));
+    std::string error;
+    const auto model = loadGltfModel(file, root, error);
+    ASSERT_TRUE(model) << error;
+    ASSERT_EQ(model->primitives.size(), 1u);
+    const ModelPrimitive& p = model->primitives[0];
+    EXPECT_EQ(p.vertices.size(), 24u);
+    EXPECT_EQ(p.indices.size(), 36u);
+    EXPECT_EQ(p.baseColor, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(p.image, -1);
+    // The node's translation is applied to every vertex.
+    for (const MeshVertex& v : p.vertices) EXPECT_NEAR(std::abs(v.position.x - 2), 0.5f, 1e-6f);
+}
+
+TEST_F(GltfLoaderTest, BrokenFilesAreRefusedWithAnErrorNamingThem) {
+    const nlohmann::json good = gltfOf(cubeMesh(), {1, 0, 0, 1});
+    const struct {
+        const char* name;
+        std::function<void(nlohmann::json&)> breakIt;  // null: write the good file truncated
+        const char* why;
+    } cases[] = {
+        {"truncated", nullptr, ""},
+        {"accessor count past its view", [](nlohmann::json& j) { j["accessors"][0]["count"] = 25; }, "outside"},
+        {"view past its buffer", [](nlohmann::json& j) { j["bufferViews"][0]["byteOffset"] = 100000; }, "outside"},
+        {"accessor offset past its view", [](nlohmann::json& j) { j["accessors"][1]["byteOffset"] = 4096; }, "outside"},
+        {"index past the vertices", [](nlohmann::json& j) {
+             j["meshes"][0]["primitives"][0]["attributes"].erase("NORMAL");
+             j["accessors"][0]["count"] = 3;
+         }, "past the end"},
+        {"missing accessor", [](nlohmann::json& j) { j["meshes"][0]["primitives"][0]["indices"] = 42; }, ""},
+        {"sparse accessor", [](nlohmann::json& j) {
+             j["accessors"][0]["sparse"] = {{"count", 1},
+                                            {"indices", {{"bufferView", 0}, {"componentType", 5123}}},
+                                            {"values", {{"bufferView", 0}}}};
+         }, "sparse"},
+        {"node that contains itself", [](nlohmann::json& j) { j["nodes"][0]["children"] = {0}; }, "ancestor"},
+        {"buffer outside the book", [](nlohmann::json& j) { j["buffers"][0]["uri"] = "../secret.bin"; }, "outside the book"},
+    };
+    writeText(dir / "secret.bin", std::string(2048, 'x'));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = root / (std::string(c.name) + ".gltf");
+        if (c.breakIt) {
+            nlohmann::json j = good;
+            c.breakIt(j);
+            writeText(file, j.dump());
+        } else {
+            const std::string text = good.dump();
+            writeText(file, text.substr(0, text.size() / 2));
+        }
+        std::string error;
+        EXPECT_FALSE(loadGltfModel(file, root, error));
+        EXPECT_THAT(error, HasSubstr(file.string()));
+        EXPECT_THAT(error, HasSubstr(c.why));
+    }
+}
+
+TEST_F(GltfLoaderTest, BinaryFileLoadsAndOneWhoseBinChunkRunsPastItsEndIsRefused) {
+    const nlohmann::json cube = gltfOf(cubeMesh(), {0, 0, 1, 1});
+    writeText(root / "cube.glb", test::glbOf(cube));
+    std::string error;
+    const auto model = loadGltfModel(root / "cube.glb", root, error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(model->primitives.at(0).indices.size(), 36u);
+    // The BIN chunk claims 8 bytes more than the file has (tinygltf alone would read them).
+    writeText(root / "long.glb", test::glbOf(cube, 8));
+    EXPECT_FALSE(loadGltfModel(root / "long.glb", root, error));
+    EXPECT_THAT(error, HasSubstr("long.glb"));
+    EXPECT_THAT(error, HasSubstr("BIN chunk"));
+    writeText(root / "short.glb", test::glbOf(cube).substr(0, 40));
+    EXPECT_FALSE(loadGltfModel(root / "short.glb", root, error));
+    EXPECT_THAT(error, HasSubstr("short.glb"));
+}
+
+TEST_F(GltfLoaderTest, MissingFileIsAnErrorNamingIt) {
+    std::string error;
+    EXPECT_FALSE(loadGltfModel(root / "nowhere.glb", root, error));
+    EXPECT_THAT(error, HasSubstr("nowhere.glb"));
+}
+
+TEST_F(GltfLoaderTest, HugePictureIsRefusedBeforeItIsDecoded) {
+    // A PNG header claiming 5000 x 5000 pixels, with no pixel data behind it.
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 0x13, 0x88, 0, 0, 0x13, 0x88, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    ModelImage image;
+    std::string error;
+    EXPECT_FALSE(decodeImage(png, sizeof png, image, error));
+    EXPECT_THAT(error, HasSubstr("larger than"));
+    EXPECT_TRUE(image.rgba.empty());
+}
+
+TEST(ShapesTest, AspectFillCropsTheLongSideAroundTheCentre) {
+    const struct {
+        int iw, ih, sw, sh;
+        glm::vec4 crop;
+    } cases[] = {
+        {200, 100, 100, 100, {0.25f, 0, 0.75f, 1}},  // wide picture on a square screen: sides cut
+        {100, 200, 100, 100, {0, 0.25f, 1, 0.75f}},  // tall picture: top and bottom cut
+        {160, 90, 320, 180, {0, 0, 1, 1}},            // same shape: all of it
+        {0, 0, 100, 100, {0, 0, 1, 1}},               // no picture yet
+    };
+    for (const auto& c : cases) {
+        const glm::vec4 crop = aspectFillCrop(c.iw, c.ih, c.sw, c.sh);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(crop[i], c.crop[i], 1e-6f) << c.iw << "x" << c.ih << " [" << i << "]";
+    }
+}
+
+TEST(ShapesTest, LineBandIsWidthWideAcrossTheViewAndSkipsEmptySegments) {
+    ShapeData band;
+    // Seen from far along -Z: the band of a segment along X is spread along Y.
+    appendLineBand({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}}, 0.2f, {0.5f, 0, -10}, band);
+    ASSERT_EQ(band.vertices.size(), 4u);  // the second segment has no length
+    EXPECT_EQ(band.indices.size(), 6u);
+    EXPECT_NEAR(glm::distance(band.vertices[0].position, band.vertices[3].position), 0.2f, 1e-5f);
+    EXPECT_NEAR(std::abs(band.vertices[0].position.y), 0.1f, 1e-5f);
+    EXPECT_NEAR(band.vertices[0].position.z, 0.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace arbook
+
+namespace arbook {
+namespace {
+
+TEST(DemoModelsTest, EveryModelOfTheDemoBookLoadsWithItsPictures) {
+    const std::filesystem::path models = std::filesystem::path(ARBOOK_SOURCE_DIR) / "books/demo/models";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(models)) {
+        if (entry.path().extension() != ".gltf") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++seen;
+        std::string error;
+        const auto model = loadGltfModel(entry.path(), models, error);
+        ASSERT_TRUE(model) << error;
+        for (const ModelPrimitive& p : model->primitives) {
+            EXPECT_FALSE(p.indices.empty());
+            for (const MeshVertex& v : p.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            // Every model lies within a unit of its node, which stands at its centre.
+            for (const MeshVertex& v : p.vertices) EXPECT_LE(glm::length(v.position), 1.0f);
+        }
+        const bool textured = entry.path().stem() == "die" || entry.path().stem() == "page";
+        EXPECT_EQ(model->primitives[0].image >= 0, textured);
+    }
+    EXPECT_EQ(seen, 6);
+}
+
+}  // namespace
+}  // namespace arbook

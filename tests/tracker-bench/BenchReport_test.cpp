@@ -1,0 +1,80 @@
+// The benchmark's JSON carries every figure for both trackers; the plot draws both curves.
+
+#include "bench/tracker/BenchReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bench/tracker/TiltPlot.h"
+
+namespace arbook {
+namespace {
+
+std::vector<ConditionResult> sample() {
+    std::vector<ConditionResult> out;
+    for (int tilt : {0, 30, 60}) {
+        ConditionResult r;
+        r.condition = "tilt" + std::to_string(tilt);
+        r.resolution = "640x480";
+        r.tiltDeg = tilt;
+        r.ours.success = 1.0 - tilt / 200.0;
+        r.ours.firstDetectFrames = 1;
+        r.baseline.success = 1.0 - tilt / 70.0;
+        r.baseline.jitterPx = NAN;  // nothing to measure: written as null
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST(BenchReport, EveryRecordHasEveryKey) {
+    TargetCountResult count;
+    count.targets = 10;
+    const nlohmann::json j = resultsJson(sample(), {count});
+    ASSERT_EQ(j.at("records").size(), 3u);
+    const std::vector<std::string> required = {"success", "p5", "p15", "first_detect_frames", "jitter_px", "detect_ms_p50",
+                                               "detect_ms_p95", "track_ms_p50", "track_ms_p95"};
+    for (const auto& record : j.at("records")) {
+        EXPECT_TRUE(record.at("condition").is_string());
+        EXPECT_TRUE(record.at("resolution").is_string());
+        for (const std::string& key : required) {
+            EXPECT_TRUE(record.contains(key)) << key;
+            EXPECT_TRUE(record.contains("baseline_" + key)) << "baseline_" << key;
+        }
+        for (const std::string& key : metricKeys()) EXPECT_TRUE(record.contains(key)) << key;
+    }
+    EXPECT_EQ(j["records"][0]["condition"], "tilt0");
+    EXPECT_DOUBLE_EQ(j["records"][1]["success"].get<double>(), 1.0 - 30 / 200.0);
+    EXPECT_TRUE(j["records"][0]["baseline_jitter_px"].is_null());
+    EXPECT_TRUE(j["records"][0]["baseline_first_detect_frames"].is_null()) << "0 means never: null, not a frame count";
+    EXPECT_EQ(j["records"][0]["first_detect_frames"], 1.0);
+    const auto& c = j.at("target_counts").at(0);
+    for (const char* key : {"targets", "detect_ms_p50", "detect_ms_p95", "recognised", "baseline_detect_ms_p50"}) {
+        EXPECT_TRUE(c.contains(key)) << key;
+    }
+}
+
+TEST(BenchReport, TableShowsBothAndTheRatio) {
+    const std::string table = figuresTable(sample(), {});
+    EXPECT_NE(table.find("tilt30"), std::string::npos);
+    // Success at 30 degrees: ours 0.85, the baseline's 0.57, ratio 0.67.
+    EXPECT_NE(table.find("0.85/0.57 x0.67"), std::string::npos) << table;
+}
+
+TEST(TiltPlot, DrawsBothCurves) {
+    const cv::Mat plot = drawTiltPlot(sample());
+    ASSERT_FALSE(plot.empty());
+    int blue = 0, red = 0;
+    for (int y = 0; y < plot.rows; ++y) {
+        for (int x = 0; x < plot.cols; ++x) {
+            const cv::Vec3b p = plot.at<cv::Vec3b>(y, x);
+            blue += p[0] > 150 && p[2] < 80 ? 1 : 0;
+            red += p[2] > 150 && p[0] < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 100);
+    EXPECT_GT(red, 100);
+}
+
+}  // namespace
+}  // namespace arbook
