@@ -73,6 +73,23 @@ TrackerStatus FrameAnalyzer::followedStatus(std::size_t target, const FlowPyrami
     return blurred ? TrackerStatus::Limited : TrackerStatus::Tracked;
 }
 
+bool FrameAnalyzer::movedSinceAnchor(std::size_t target) const {
+    const auto now = projectCorners(tracks_[target].follower.homography(), dataset_->targets()[target].imageSize);
+    for (std::size_t c = 0; c < 4; ++c) {
+        if (cv::norm(now[c] - tracks_[target].anchorCorners[c]) > kAnchorMovePixels) return true;
+    }
+    return false;
+}
+
+bool FrameAnalyzer::nearFollowed(std::size_t target, const cv::Matx33d& homography) const {
+    const cv::Size page = dataset_->targets()[target].imageSize;
+    const auto now = projectCorners(tracks_[target].follower.homography(), page), found = projectCorners(homography, page);
+    for (std::size_t c = 0; c < 4; ++c) {
+        if (cv::norm(now[c] - found[c]) > kAnchorFixPixels) return false;
+    }
+    return true;
+}
+
 bool FrameAnalyzer::overlapsFollowed(std::size_t target, const std::vector<cv::Point2f>& framePoints) const {
     const auto& targets = dataset_->targets();
     for (std::size_t j = 0; j < targets.size(); ++j) {
@@ -92,9 +109,14 @@ void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat
         // A page newly found where another is followed is that page mistaken for it (see
         // PageDetector::detect): not started.
         if (!wasFollowed && overlapsFollowed(i, d.framePoints)) continue;
+        // A page detected again only against drift is corrected by a few pixels at most: a detection
+        // further off (a blurred frame, a poor match) is less right than the pose it would replace.
+        if (wasFollowed && !t.degraded && !t.refine && !nearFollowed(i, d.homography)) continue;
         t.follower.start(d, gray, targets[i].imageSize);
         if (!t.follower.active()) continue;
         t.degraded = false;
+        t.anchoredAt = frameNumber_;
+        t.anchorCorners = projectCorners(d.homography, targets[i].imageSize);
         // A page seen only in part gives a pose extrapolated from that part: it is detected again,
         // whole, when it is in view.
         t.refine = fromTile || partlyOut(projectCorners(d.homography, targets[i].imageSize), gray.size());
@@ -119,8 +141,13 @@ std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const
         const bool w = i < wanted.size() && wanted[i];
         lost[i] = w && !tracks_[i].follower.active();
         const Track& t = tracks_[i];
+        // Besides a degraded pose or one found from part of the page, a page that has moved for a while
+        // since it was last detected is detected again: points added while following take their page
+        // places from the pose of the time, so small errors add up as the page turns or slides. (A page
+        // at rest does not drift, and is left alone: a fresh detection would only make it jump.)
         degraded[i] = w && t.follower.active() &&
-                      (t.degraded || (t.refine && !partlyOut(projectCorners(t.follower.homography(), targets[i].imageSize), gray.size())));
+                      (t.degraded || (t.refine && !partlyOut(projectCorners(t.follower.homography(), targets[i].imageSize), gray.size())) ||
+                       (frameNumber_ >= t.anchoredAt + kAnchorFrames && movedSinceAnchor(i)));
     }
     const bool anyLost = std::find(lost.begin(), lost.end(), true) != lost.end();
     const bool anyDegraded = std::find(degraded.begin(), degraded.end(), true) != degraded.end();
@@ -132,6 +159,9 @@ std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const
             if (!degraded[i]) continue;
             const cv::Rect r = cv::boundingRect(outline(projectCorners(tracks_[i].follower.homography(), targets[i].imageSize), toSmall));
             box = box.empty() ? r : (box | r);
+        }
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (degraded[i]) tracks_[i].anchoredAt = frameNumber_;  // tried now, found or not
         }
         // Denser features than a whole frame gets: the page is all there is in this region.
         const int features = std::max(250, 3 * PageDetector::featuresFor(box.size()));

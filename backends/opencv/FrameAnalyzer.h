@@ -51,6 +51,12 @@ public:
     static constexpr int kSliceLevels = 3;
     // Widest image those slices search (a larger frame is scaled down for them).
     static constexpr int kSliceSide = 640;
+    // A followed page that has moved more than kAnchorMovePixels (a corner) since it was last detected
+    // is detected again after kAnchorFrames frames, against drift.
+    static constexpr std::uint64_t kAnchorFrames = 20;
+    static constexpr double kAnchorMovePixels = 8.0;
+    // Farthest (a corner, pixels) such a detection may put the page from where it is followed.
+    static constexpr double kAnchorFixPixels = 12.0;
     // Time between frames the corner filter assumes (the analyser sees no timestamps).
     static constexpr double kFrameSeconds = 1.0 / 30;
 
@@ -79,10 +85,16 @@ private:
         double sharpnessArea = 0;  // page area in the frame when the reference was taken
         bool degraded = false;     // Limited on the last frame: worth detecting again
         bool refine = false;       // found from part of the page only: worth detecting again once in view
+        std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) of the page
+        std::array<cv::Point2d, 4> anchorCorners{};  // its corners then
     };
     TrackerStatus followedStatus(std::size_t target, const FlowPyramid& pyramid);
     // Laplacian variance of the page's outline on the pyramid's half-size level.
     double sharpness(std::size_t target, const FlowPyramid& pyramid) const;
+    // Whether the followed page `target` has moved since it was last detected.
+    bool movedSinceAnchor(std::size_t target) const;
+    // Whether `homography` puts the followed page `target` within kAnchorFixPixels of where it is followed.
+    bool nearFollowed(std::size_t target, const cv::Matx33d& homography) const;
     // Whether most of `framePoints` lie on a page other than `target` that is followed.
     bool overlapsFollowed(std::size_t target, const std::vector<cv::Point2f>& framePoints) const;
     // Starts following the detections, made from a tile of the frame when `fromTile`.

@@ -103,7 +103,7 @@ bool PageFollower::follow(const FlowPyramid& previous, const FlowPyramid& curren
     std::vector<unsigned char> ok;
     std::vector<float> err;
     const cv::Size window(kWindow, kWindow);
-    const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 10, 0.03);
+    const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03);
     cv::calcOpticalFlowPyrLK(previous.levels, current.levels, framePoints_, next, ok, err, window, kLevels, stop);
     std::vector<cv::Point2f> page, frame, from;
     const cv::Rect2f inside(0, 0, static_cast<float>(current.size.width), static_cast<float>(current.size.height));

@@ -24,7 +24,7 @@ public:
     // Points followed at most: flow cost grows with them, precision hardly beyond.
     static constexpr int kMaxPoints = 100;
     // Flow window side, pixels, and pyramid levels above the frame.
-    static constexpr int kWindow = 15;
+    static constexpr int kWindow = 11;
     static constexpr int kLevels = 3;
 
     // The flow pyramid of a grey frame, for follow().
