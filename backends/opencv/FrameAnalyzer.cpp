@@ -131,8 +131,8 @@ void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat
     }
 }
 
-std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const cv::Mat& small, const std::vector<bool>& wanted,
-                                                      bool& fromTile) {
+std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const cv::Mat& small, const FlowPyramid& pyramid,
+                                                      const std::vector<bool>& wanted, bool& fromTile) {
     fromTile = false;
     const auto& targets = dataset_->targets();
     const double toSmall = static_cast<double>(small.cols) / gray.cols;
@@ -168,6 +168,9 @@ std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const
         return detector_.detect(gray, small, SearchArea{box, nullptr, features}, degraded);
     }
     if (!anyLost) return {};
+    // Pages not in view are looked for on every kLostSliceEvery-th such frame only: a slice costs
+    // several times the following, and a page entering the view is still found within a few frames.
+    if (lostGate_++ % kLostSliceEvery != 0) return {};
     // The followed pages are masked out: their features would only crowd out those of other pages.
     const auto maskOut = [&](cv::Mat& mask, double scale, cv::Point origin) {
         for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -178,8 +181,13 @@ std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const
     };
     // Slices look at a frame of at most kSliceSide pixels across: on larger frames a slice would cost
     // several times as much, and a page found on it is detected again on the full frame (refine).
+    // The flow pyramid's half-size level (index 2: levels alternate with their derivatives) serves
+    // when it is that size already: no resize of its own.
     cv::Mat searched = small;
-    if (small.cols > kSliceSide) {
+    if (small.cols > kSliceSide && small.size() == gray.size() && pyramid.levels.size() >= 3 &&
+        pyramid.levels[2].cols == kSliceSide && pyramid.levels[2].cols * 2 == small.cols) {
+        searched = pyramid.levels[2];
+    } else if (small.cols > kSliceSide) {
         const double s = static_cast<double>(kSliceSide) / small.cols;
         cv::resize(small, searched, cv::Size(), s, s, cv::INTER_AREA);
     }
@@ -254,7 +262,7 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
         apply(detector_.detect(gray, small, SearchArea{}, detect), gray, pyramid, status, false);
     } else {
         bool fromTile = false;
-        auto found = searchSlice(gray, small, wanted, fromTile);
+        auto found = searchSlice(gray, small, pyramid, wanted, fromTile);
         apply(found, gray, pyramid, status, fromTile);
     }
     const CameraIntrinsics k = intrinsics_ ? *intrinsics_ : CameraIntrinsics::fromFieldOfView(gray.size(), fieldOfView_);

@@ -46,6 +46,9 @@ public:
     // then the right side of the frame at reduced resolution, then the next tile. A page too large for
     // a tile is so found within a few frames; a small one within a cycle of tiles.
     static constexpr int kCoarseSlices = 3;
+    // Of the frames in which pages are followed and others are not in view, every this many runs a
+    // search slice for those others.
+    static constexpr std::uint64_t kLostSliceEvery = 2;
     // ORB pyramid levels of those slices: a page not in view yet is looked for over a smaller range of
     // sizes than a full detection covers, which makes a slice cheap enough for any frame.
     static constexpr int kSliceLevels = 3;
@@ -101,8 +104,8 @@ private:
     void apply(const std::vector<PageDetection>& found, const cv::Mat& gray, const FlowPyramid& pyramid,
                std::vector<TrackerStatus>& status, bool fromTile);
     // The search slice of a frame in which pages are followed; `fromTile` says whether it searched a tile.
-    std::vector<PageDetection> searchSlice(const cv::Mat& gray, const cv::Mat& small, const std::vector<bool>& wanted,
-                                           bool& fromTile);
+    std::vector<PageDetection> searchSlice(const cv::Mat& gray, const cv::Mat& small, const FlowPyramid& pyramid,
+                                           const std::vector<bool>& wanted, bool& fromTile);
 
     std::shared_ptr<const TargetDataset> dataset_;
     PageDetector detector_;
@@ -115,6 +118,7 @@ private:
     std::uint64_t frameNumber_ = 0;
     std::uint64_t slices_ = 0;  // search slices run
     std::uint64_t lostSlices_ = 0;  // search slices run for pages not in view
+    std::uint64_t lostGate_ = 0;    // frames that could have run such a slice
     int nextTile_ = 0;
     bool fullDetection_ = false;
 };
