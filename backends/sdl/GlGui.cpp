@@ -28,8 +28,8 @@ Color tinted(const Color& base, const Color& tint) {
 
 }  // namespace
 
-GlGui::Call GlGui::makeCall(Call::Kind kind, const GuiRect& rect, const std::string& text) const {
-    Call c;
+GuiCommand GlGui::makeCall(GuiCommand::Kind kind, const GuiRect& rect, const std::string& text) const {
+    GuiCommand c;
     c.kind = kind;
     c.rect = rect;
     c.text = text;
@@ -42,7 +42,7 @@ Vec2 GlGui::toGui(Vec2 screen) const {
 }
 
 bool GlGui::button(const GuiRect& rect, const std::string& text) {
-    calls_.push_back(makeCall(Call::Kind::Button, rect, text));
+    calls_.push_back(makeCall(GuiCommand::Kind::Button, rect, text));
     auto hit = std::find_if(armed_.begin(), armed_.end(),
                             [&rect](const Click& k) { return rect.contains(k.down) && rect.contains(k.up); });
     if (hit == armed_.end()) return false;
@@ -50,10 +50,10 @@ bool GlGui::button(const GuiRect& rect, const std::string& text) {
     return true;
 }
 
-void GlGui::label(const GuiRect& rect, const std::string& text) { calls_.push_back(makeCall(Call::Kind::Label, rect, text)); }
+void GlGui::label(const GuiRect& rect, const std::string& text) { calls_.push_back(makeCall(GuiCommand::Kind::Label, rect, text)); }
 
 void GlGui::line(Vec2 a, Vec2 b, const Color& color, float width, bool antiAlias) {
-    Call c = makeCall(Call::Kind::Line, {}, {});
+    GuiCommand c = makeCall(GuiCommand::Kind::Line, {}, {});
     c.from = a;
     c.to = b;
     c.lineColor = color;
@@ -96,11 +96,11 @@ void GlGui::drawFrame() {
     GlUiPainter& ui = **painter;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     ui.painter().begin(width_, height_);
-    for (const Call& c : calls_) {
+    for (const GuiCommand& c : calls_) {
         switch (c.kind) {
-            case Call::Kind::Button: drawButton(c); break;
-            case Call::Kind::Label: drawLabel(c); break;
-            case Call::Kind::Line: drawLine(c); break;
+            case GuiCommand::Kind::Button: drawButton(c); break;
+            case GuiCommand::Kind::Label: drawLabel(c); break;
+            case GuiCommand::Kind::Line: drawLine(c); break;
         }
     }
     ui.painter().end();
@@ -131,7 +131,7 @@ TextStyle guiTextStyle(const App& app, const GuiStyle& style, int size, Horizont
 
 }  // namespace
 
-void GlGui::drawButton(const Call& c) {
+void GlGui::drawButton(const GuiCommand& c) {
     GlUiPainter& ui = **painter_.lock();
     const ScreenFrame f = frameOf(c.rect, height_);
     ui.painter().quad(f.corners(), tinted(kButtonEdge, c.style.color));
@@ -143,14 +143,14 @@ void GlGui::drawButton(const Call& c) {
     ui.text().draw(ui.painter(), f, c.text, guiTextStyle(app_, c.style, size, HorizontalAlign::Center, VerticalAlign::Middle));
 }
 
-void GlGui::drawLabel(const Call& c) {
+void GlGui::drawLabel(const GuiCommand& c) {
     GlUiPainter& ui = **painter_.lock();
     const int size = c.style.labelFontSize > 0 ? c.style.labelFontSize : kDefaultLabelFontSize;
     ui.text().draw(ui.painter(), frameOf(c.rect, height_), c.text,
                    guiTextStyle(app_, c.style, size, HorizontalAlign::Left, VerticalAlign::Top));
 }
 
-void GlGui::drawLine(const Call& c) {
+void GlGui::drawLine(const GuiCommand& c) {
     GlUiPainter& ui = **painter_.lock();
     const Vec2 a{c.from.x, static_cast<float>(height_) - c.from.y};
     const Vec2 b{c.to.x, static_cast<float>(height_) - c.to.y};

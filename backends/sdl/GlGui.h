@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gui/Gui.h"
+#include "platform/gui/GuiCommand.h"
 
 namespace arbook {
 
@@ -49,27 +50,17 @@ public:
     std::size_t clicksArmed() const { return armed_.size(); }
 
 private:
-    struct Call {
-        enum class Kind { Button, Label, Line } kind = Kind::Button;
-        GuiRect rect;
-        std::string text;
-        GuiStyle style;
-        Vec2 from{0, 0}, to{0, 0};
-        Color lineColor;
-        float lineWidth = 1;
-        bool antiAlias = false;
-    };
     struct Click {
         Vec2 down, up;  // GUI pixels
     };
-    Call makeCall(Call::Kind kind, const GuiRect& rect, const std::string& text) const;
+    GuiCommand makeCall(GuiCommand::Kind kind, const GuiRect& rect, const std::string& text) const;
     Vec2 toGui(Vec2 screen) const;
-    void drawButton(const Call& c);
-    void drawLabel(const Call& c);
-    void drawLine(const Call& c);
+    void drawButton(const GuiCommand& c);
+    void drawLabel(const GuiCommand& c);
+    void drawLine(const GuiCommand& c);
 
     App& app_;
-    std::vector<Call> calls_;
+    std::vector<GuiCommand> calls_;
     std::map<int, Vec2> pressed_;  // where each finger went down, GUI pixels
     std::vector<Click> armed_;
     std::weak_ptr<GlUiPainter*> painter_;

@@ -8,22 +8,9 @@
 #include <vector>
 
 #include "platform/gui/Gui.h"
+#include "platform/gui/GuiCommand.h"
 
 namespace arbook {
-
-// One GUI call as recorded.
-struct GuiCommand {
-    enum class Kind { Button, Label, Line };
-    Kind kind = Kind::Button;
-    GuiRect rect;        // Button, Label
-    std::string text;    // Button, Label
-    GuiStyle style;      // the style in force at the call
-    bool clicked = false;  // Button: it reported a click
-    Vec2 from{0, 0}, to{0, 0};  // Line
-    Color lineColor;     // Line: the colour it was given
-    float lineWidth = 0; // Line
-    bool antiAlias = false;  // Line
-};
 
 class RecordingGui : public Gui {
 public:
