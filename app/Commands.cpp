@@ -12,6 +12,7 @@
 #include "backends/sim/tracker/SimTracker.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
+#include "platform/Screen.h"
 #include "runner/ScenarioRunner.h"
 
 namespace arbook {
@@ -120,6 +121,8 @@ int runBook(const RunOptions& options) {
         std::cerr << "error: " << error << "\n";
         return 1;
     }
+    // Headless, a window size asked for is the size of the screen the book runs on.
+    if (options.windowWidth > 0 && options.windowHeight > 0) Screen::of(app).setSize(options.windowWidth, options.windowHeight);
     app.setSceneSource(std::make_unique<BookSceneSource>(*book));
     if (!app.loadScene(options.scene.empty() ? book->firstScene() : options.scene)) return 1;
     // A live camera delivers in real time: its frames are paced by the wall clock, not run flat out.

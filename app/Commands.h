@@ -22,6 +22,8 @@ struct RunOptions {
     std::filesystem::path screenshot;   // PNG of the last frame (drawn offscreen); empty: none
     std::string scene;                  // the scene to start with; empty: the book's first scene
     std::string camera;                 // camera number, /dev/videoN or video file for the tracker; empty: scripted tracker
+    int windowWidth = 0, windowHeight = 0;  // --window WxH: the window's (and so the Screen's) size; 0: fit the display
+    bool fullscreen = false;            // --fullscreen: the window covers the display
 };
 class App;
 // The tracker of a run: with options.camera, the camera tracker on that camera or video file (in

@@ -49,7 +49,11 @@ int runDesktop(const RunOptions& options) {
     if (!book) return 1;
     const bool offscreen = !options.screenshot.empty();
     std::string error;
-    DesktopDisplay* display = DesktopDisplay::install(app, !offscreen, error);
+    WindowRequest request;
+    request.width = options.windowWidth;
+    request.height = options.windowHeight;
+    request.fullscreen = options.fullscreen;
+    DesktopDisplay* display = DesktopDisplay::install(app, !offscreen, error, request);
     if (!display || !installDesktopDevices(app, options, *display, error)) {
         std::cerr << "error: " << error << "\n";
         return 1;

@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "TargetsCommand.h"
+#include "backends/sdl/WindowFit.h"
 #include "service/DevService.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     run->add_option("--scene", runOptions.scene, "the scene to start with (default: the book's first)");
     run->add_option("--camera", runOptions.camera,
                     "track pages in this camera (a number or /dev/videoN) or video file instead of the scripted tracker");
+    std::string windowSize;
+    run->add_option("--window", windowSize,
+                    "the window's size, WxH (default: the book's aspect, as large as fits in 90% of the display)");
+    run->add_flag("--fullscreen", runOptions.fullscreen, "cover the whole display");
 
     arbook::TargetsBuildOptions targetsOptions;
     auto* targets = cli.add_subcommand("targets", "tracker datasets of printed pages");
@@ -77,6 +82,11 @@ int main(int argc, char** argv) {
         runOptions.book = book;
         runOptions.framesGiven = framesOption->count() > 0;
         runOptions.screenshot = screenshot;
+        if (!windowSize.empty() &&
+            !arbook::parseWindowSize(windowSize.c_str(), runOptions.windowWidth, runOptions.windowHeight)) {
+            std::cerr << "--window takes WxH in pixels (e.g. 1280x720), found \"" << windowSize << "\"\n";
+            return 2;
+        }
         return arbook::runBook(runOptions);
     }
     if (*targetsBuild) return arbook::buildTargets(targetsOptions, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);

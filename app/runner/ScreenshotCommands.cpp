@@ -8,7 +8,7 @@
 #include "backends/sdl/GlRenderer.h"
 #include "backends/sdl/PngWriter.h"
 #include "backends/sdl/SdlWindow.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "runner/ScenarioRunner.h"
 
 namespace arbook {

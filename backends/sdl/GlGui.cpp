@@ -10,7 +10,7 @@
 #include "backends/sdl/text/TextDrawer.h"
 #include "platform/App.h"
 #include "platform/input/TouchInput.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/ui/ScreenFrame.h"
 
 namespace arbook {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "backends/sdl/GlGui.h"
@@ -65,11 +66,12 @@ std::optional<ClipRect> clipOf(const Node& node) {
     return clip;
 }
 
-TextStyle styleOf(const App& app, const Text& text, float alpha) {
+// `scale`: the canvas's screen pixels per layout pixel (font sizes are layout pixels).
+TextStyle styleOf(const App& app, const Text& text, float alpha, float scale) {
     TextStyle s;
     if (auto file = bookAssetFile(app.settings(), text.font.path)) s.fonts.push_back(file->string());
     s.fonts.push_back(uiFontSetting(app.settings()));
-    s.size = text.fontSize;
+    s.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
     s.color = faded(text.color, alpha);
     const int a = static_cast<int>(text.alignment);
     s.vertical = a / 3 == 0 ? VerticalAlign::Top : a / 3 == 1 ? VerticalAlign::Middle : VerticalAlign::Bottom;
@@ -171,7 +173,7 @@ void GlUiPainter::paintItem(App& app, const UiDrawItem& item, const InputField* 
     }
     const auto* text = node.getComponent<Text>();
     if (text && text->enabled()) {
-        const TextStyle style = styleOf(app, *text, item.alpha);
+        const TextStyle style = styleOf(app, *text, item.alpha, f.scale);
         const LaidOutText& laid = text_->draw(*painter_, f, text->text, style);
         if (focused && focused->textComponent.get() == text) drawCaret(*painter_, f, laid, style.color);
     }

@@ -6,7 +6,7 @@
 #include "backends/sim/input/TouchScript.h"
 #include "platform/App.h"
 #include "platform/input/TouchInput.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/ui/UIInput.h"
 
 namespace arbook {

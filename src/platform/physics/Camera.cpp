@@ -7,7 +7,7 @@
 #include "platform/App.h"
 #include "platform/Registry.h"
 #include "platform/physics/Cameras.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 
 namespace arbook {
 
