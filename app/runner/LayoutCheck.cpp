@@ -166,7 +166,7 @@ private:
         const Vec2 size = item.frame.localMax() - item.frame.localMin();
         TextLayoutOptions o;
         o.box = size;
-        const LaidOutText laid = layoutText(text.text, chain, o);
+        const LaidOutText laid = layoutText(text.shown(), chain, o);
         const float needed = laid.lineHeight * static_cast<float>(laid.lines.size());
         float widest = 0;
         for (const auto& line : laid.lines) widest = std::max(widest, line.width);
