@@ -3,9 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include "backends/sdl/DesktopDisplay.h"
-#include "platform/input/TouchScript.h"
 #include "platform/App.h"
 #include "platform/input/TouchInput.h"
+#include "platform/input/TouchScript.h"
 #include "platform/physics/Screen.h"
 #include "platform/ui/UIInput.h"
 

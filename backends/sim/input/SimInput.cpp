@@ -1,8 +1,8 @@
 #include "backends/sim/input/SimInput.h"
 
-#include "platform/input/TouchScript.h"
 #include "platform/App.h"
 #include "platform/input/TouchInput.h"
+#include "platform/input/TouchScript.h"
 
 namespace arbook {
 
