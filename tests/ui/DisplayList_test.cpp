@@ -81,6 +81,15 @@ TEST_F(DisplayListTest, ElementsAreDrawnParentsFirstWithTheirPicturesColoursAndT
     EXPECT_EQ(run->frame.corners(), RectTransform::frameOf(caption).corners());
 }
 
+TEST_F(DisplayListTest, ATextRunShowsWhatTheTextShows) {
+    Text& t = text(element("Long", {0, 0}, {100, 50}, nullptr, false), "");
+    t.text = std::string(Text::kMaxShownBytes + 100, 'a');
+    const DisplayList l = list();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l.commands[0].text, t.shown());
+    EXPECT_EQ(l.commands[0].text.size(), Text::kMaxShownBytes);
+}
+
 TEST_F(DisplayListTest, SwitchedOffGraphicsAndInactiveElementsDrawNothing) {
     Node& off = element("Off", {0, 0}, {50, 50});
     off.getComponent<Image>()->setEnabled(false);

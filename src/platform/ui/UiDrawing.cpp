@@ -95,7 +95,7 @@ DrawCommand textRun(const Text& text, const UiDrawItem& item) {
     c.kind = DrawCommand::Kind::Text;
     c.node = item.node;
     c.frame = item.frame;
-    c.text = text.text;
+    c.text = std::string(text.shown());
     c.font = text.font;
     c.fontSize = text.fontSize;
     c.color = faded(text.color, item.alpha);
