@@ -1,6 +1,7 @@
 #include "runner/LayoutCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "platform/App.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/DisplayList.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/DropdownItem.h"
 #include "platform/ui/Image.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDrawing.h"
 #include "platform/ui/UiTree.h"
 
 namespace arbook {
@@ -84,8 +87,9 @@ bool visibleArea(const Node& n, Vec2& lo, Vec2& hi, Vec2 screen) {
 
 class Checker {
 public:
-    Checker(const App& app, const LayoutCheckOptions& options)
-        : app_(app), options_(options), screen_(RectTransform::screenSize(app)), items_(UiTree::drawList(app)) {}
+    Checker(App& app, const LayoutCheckOptions& options)
+        : app_(app), options_(options), screen_(RectTransform::screenSize(app)), items_(UiTree::drawList(app)),
+          list_(uiDisplayList(app)) {}
 
     std::vector<std::string> run() {
         for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -100,8 +104,13 @@ public:
             if (outsideView && !clipped && (lo != Vec2(0, 0) || hi != screen_)) continue;
             if (clipped) continue;
             if (isControl(*item.node)) checkControl(i);
-            if (const auto* text = item.node->getComponent<Text>(); text && text->enabled() && !text->text.empty())
-                checkText(i, *text);
+        }
+        // Texts as they are drawn: the display list's text runs, in drawing order.
+        for (std::size_t k = 0; k < list_.commands.size(); ++k) {
+            const DrawCommand& run = list_.commands[k];
+            if (run.kind != DrawCommand::Kind::Text || !run.node || run.text.empty() || run.color.a <= 0.01f) continue;
+            if (hiddenByClip(k, run.frame)) continue;
+            checkText(k, run);
         }
         checkOverlaps();
         return problems_;
@@ -130,43 +139,55 @@ private:
         if (item.raycastable) controls_.push_back(i);
     }
 
+    // A label is what is drawn for the button or inside it: a text run that shows something, or a
+    // picture (an icon).
     bool hasLabel(const Node& button) const {
-        for (const UiDrawItem& it : items_) {
-            if (!inside(*it.node, button)) continue;
-            if (const auto* t = it.node->getComponent<Text>(); t && t->enabled() && !t->text.empty() && t->color.a > 0.1f)
-                return true;
-            if (const auto* img = it.node->getComponent<Image>(); img && img->enabled() && !img->sprite.path.empty()) return true;
+        for (const DrawCommand& c : list_.commands) {
+            if (!c.node || !inside(*c.node, button)) continue;
+            if (c.kind == DrawCommand::Kind::Text && !c.text.empty() && c.color.a > 0.1f) return true;
+            if (c.kind == DrawCommand::Kind::Picture && !c.picture.empty() && c.color.a > 0.1f) return true;
         }
         return false;
     }
 
-    void checkText(std::size_t i, const Text& text) {
-        const UiDrawItem& item = items_[i];
-        const Node& n = *item.node;
-        const std::string name = "text " + describe(n) + " (\"" + text.text.substr(0, 40) + "\")";
-        if (offScreen(item.frame)) problems_.push_back(name + " lies off the screen: " + where(item.frame));
-        const float refWidth = RectTransform::screenSize(app_.settings()).x;
-        const float minSize = options_.minFontSize * refWidth / 1080.0f;
-        if (static_cast<float>(text.fontSize) + 1e-3f < minSize) {
-            std::ostringstream s;
-            s << name << " is " << text.fontSize << " px, under " << minSize << " px at the book's width";
-            problems_.push_back(s.str());
-        }
-        checkFit(item, text, name);
-        checkContrast(i, text, name);
+    // Whether the clip in force at command `k` hides all of `frame`.
+    bool hiddenByClip(std::size_t k, const ScreenFrame& frame) const {
+        const auto clip = list_.clipAt(k);
+        if (!clip) return false;
+        const Vec2 lo = frame.boundsMin(), hi = frame.boundsMax();
+        return hi.x <= clip->min.x || lo.x >= clip->max.x || hi.y <= clip->min.y || lo.y >= clip->max.y;
     }
 
-    void checkFit(const UiDrawItem& item, const Text& text, const std::string& name) {
-        const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * item.frame.scale)));
+    void checkText(std::size_t k, const DrawCommand& run) {
+        const Node& n = *run.node;
+        const std::string name = "text " + describe(n) + " (\"" + run.text.substr(0, 40) + "\")";
+        if (offScreen(run.frame)) problems_.push_back(name + " lies off the screen: " + where(run.frame));
+        // The size the book gave, in layout pixels (the run's is in screen pixels, scaled).
+        if (const auto* text = n.getComponent<Text>()) {
+            const float refWidth = RectTransform::screenSize(app_.settings()).x;
+            const float minSize = options_.minFontSize * refWidth / 1080.0f;
+            if (static_cast<float>(text->fontSize) + 1e-3f < minSize) {
+                std::ostringstream s;
+                s << name << " is " << text->fontSize << " px, under " << minSize << " px at the book's width";
+                problems_.push_back(s.str());
+            }
+        }
+        checkFit(run, name);
+        checkContrast(k, run, name);
+    }
+
+    void checkFit(const DrawCommand& run, const std::string& name) {
+        const int px = std::max(1, run.fontSize);
         std::vector<std::string> preferred;
-        if (auto file = bookAssetFile(app_.settings(), text.font.path)) preferred.push_back(file->string());
+        if (auto file = bookAssetFile(app_.settings(), run.font.path)) preferred.push_back(file->string());
         preferred.push_back(uiFontSetting(app_.settings()));
         const auto chain = fonts_.chain(preferred, px);
         if (chain.empty()) return;
-        const Vec2 size = item.frame.localMax() - item.frame.localMin();
+        const Vec2 size = run.frame.localMax() - run.frame.localMin();
         TextLayoutOptions o;
         o.box = size;
-        const LaidOutText laid = layoutText(text.shown(), chain, o);
+        o.wrap = run.wrap;
+        const LaidOutText laid = layoutText(run.text, chain, o);
         const float needed = laid.lineHeight * static_cast<float>(laid.lines.size());
         float widest = 0;
         for (const auto& line : laid.lines) widest = std::max(widest, line.width);
@@ -204,23 +225,45 @@ private:
         return mean;
     }
 
-    void checkContrast(std::size_t i, const Text& text, const std::string& name) {
-        const Vec2 at = items_[i].frame.center();
-        Color bg{0, 0, 0, 1};
-        for (std::size_t k = 0; k <= i; ++k) {
-            const UiDrawItem& under = items_[k];
-            const auto* img = under.node->getComponent<Image>();
-            if (!img || !img->enabled() || !under.frame.contains(at)) continue;
-            Color c = img->color;
-            if (!img->sprite.path.empty()) {
-                const Color m = spriteMean(img->sprite.path);
-                c = {c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
-            }
-            const float a = std::clamp(c.a * under.alpha, 0.0f, 1.0f);
-            bg = {c.r * a + bg.r * (1 - a), c.g * a + bg.g * (1 - a), c.b * a + bg.b * (1 - a), 1};
+    // Whether `p` lies inside the (convex, possibly degenerate) quad.
+    static bool inQuad(const std::array<Vec2, 4>& c, Vec2 p) {
+        float sign = 0;
+        for (int e = 0; e < 4; ++e) {
+            const Vec2 a = c[e], b = c[(e + 1) % 4];
+            if (a == b) continue;
+            const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            if (std::abs(cross) < 1e-4f) continue;
+            if (sign == 0) sign = cross;
+            else if ((cross > 0) != (sign > 0)) return false;
         }
-        const float a = std::clamp(text.color.a * items_[i].alpha, 0.0f, 1.0f);
-        const Color fg{text.color.r * a + bg.r * (1 - a), text.color.g * a + bg.g * (1 - a), text.color.b * a + bg.b * (1 - a), 1};
+        return true;
+    }
+
+    // What the text run `k` is drawn over, at its centre: the quads and pictures drawn before it
+    // there, blended in order over black (the camera picture or the clear colour).
+    void checkContrast(std::size_t k, const DrawCommand& run, const std::string& name) {
+        const Vec2 at = run.frame.center();
+        Color bg{0, 0, 0, 1};
+        for (std::size_t j = 0; j < k; ++j) {
+            const DrawCommand& c = list_.commands[j];
+            if (c.kind != DrawCommand::Kind::Quad && c.kind != DrawCommand::Kind::Picture) continue;
+            if (!inQuad(c.corners, at)) continue;
+            if (const auto clip = list_.clipAt(j);
+                clip && (at.x < clip->min.x || at.x > clip->max.x || at.y < clip->min.y || at.y > clip->max.y))
+                continue;
+            Color col = c.color;
+            if (c.kind == DrawCommand::Kind::Quad) {
+                col = {0, 0, 0, 0};
+                for (const Color& q : c.colors) col = {col.r + q.r / 4, col.g + q.g / 4, col.b + q.b / 4, col.a + q.a / 4};
+            } else if (!c.picture.empty()) {
+                const Color m = spriteMean(c.picture.path);
+                col = {col.r * m.r, col.g * m.g, col.b * m.b, col.a * m.a};
+            }
+            const float a = std::clamp(col.a, 0.0f, 1.0f);
+            bg = {col.r * a + bg.r * (1 - a), col.g * a + bg.g * (1 - a), col.b * a + bg.b * (1 - a), 1};
+        }
+        const float a = std::clamp(run.color.a, 0.0f, 1.0f);
+        const Color fg{run.color.r * a + bg.r * (1 - a), run.color.g * a + bg.g * (1 - a), run.color.b * a + bg.b * (1 - a), 1};
         const float ratio = contrastRatio(fg.r, fg.g, fg.b, bg.r, bg.g, bg.b);
         if (ratio < options_.minContrast) {
             std::ostringstream s;
@@ -259,10 +302,11 @@ private:
         }
     }
 
-    const App& app_;
+    App& app_;
     const LayoutCheckOptions& options_;
     Vec2 screen_;
     std::vector<UiDrawItem> items_;
+    DisplayList list_;
     std::vector<std::size_t> controls_;
     std::vector<std::string> problems_;
     FontLibrary fonts_;
@@ -276,7 +320,7 @@ float contrastRatio(float r1, float g1, float b1, float r2, float g2, float b2) 
     return (std::max(l1, l2) + 0.05f) / (std::min(l1, l2) + 0.05f);
 }
 
-std::vector<std::string> checkLayout(const App& app, const LayoutCheckOptions& options) {
+std::vector<std::string> checkLayout(App& app, const LayoutCheckOptions& options) {
     return Checker(app, options).run();
 }
 
