@@ -11,7 +11,6 @@
 #include "backends/sim/input/SimInput.h"
 #include "backends/sim/media/SimMedia.h"
 #include "backends/sim/tracker/SimTracker.h"
-#include "backends/sim/ui/RecordingUiPainter.h"
 #include "backends/sim/storage/RecordingUrlOpener.h"
 #include "platform/App.h"
 #include "platform/storage/Random.h"
@@ -40,8 +39,6 @@ void installSimDevices(App& app) {
     // After the touch feed, so that pointer samples made from it reach the UI in the same frame.
     ColliderPointerBridge::install(app);
     installSimGui(app);
-    // What the UI draws, kept each frame as the desktop's painter would draw it.
-    installRecordingUiPainter(app);
 }
 
 std::optional<Book> openBookForRun(App& app, const std::filesystem::path& dir, bool simDevices) {

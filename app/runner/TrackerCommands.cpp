@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "backends/opencv/PagePictureFeed.h"
 #include "backends/sim/tracker/ScriptedTracker.h"
 #include "platform/physics/Camera.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/tracker/ImageTarget.h"
 #include "runner/ScenarioRunner.h"
 
@@ -70,7 +71,10 @@ ARBOOK_SCENARIO_COMMAND(target, "target",
     }
     if (status == TrackerStatus::NoPose) throw ScenarioError("a target with no pose (nopose) takes no position");
     TargetPose pose;
-    if (const auto known = tracker.pose(args[0])) pose.pageSize = known->pageSize;
+    // The printed page's size from the book's datasets, when they list it (else A4 portrait).
+    for (const BookPage& page : bookPages(runner.app())) {
+        if (page.name == args[0]) pose.pageSize = page.size;
+    }
     if (args[2] == "at") {
         if (args.size() != 6 && args.size() != 9) throw ScenarioError("\"at\" takes X Y Z and, optionally, RX RY RZ");
         pose.position = {floatArg(args[3], "X"), floatArg(args[4], "Y"), floatArg(args[5], "Z")};
