@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     run->add_option("--scene", runOptions.scene, "the scene to start with (default: the book's first)");
     run->add_option("--camera", runOptions.camera,
                     "track pages in this camera (a number or /dev/videoN) or video file instead of the scripted tracker");
+    run->add_flag("--once", runOptions.once, "play a --camera video file once and stop tracking at its end (default: it loops)");
 
     arbook::TargetsBuildOptions targetsOptions;
     auto* targets = cli.add_subcommand("targets", "tracker datasets of printed pages");

@@ -44,9 +44,10 @@ Features tiltedViewFeatures(const cv::Mat& gray, double degrees) {
     cv::resize(gray, view, cv::Size(gray.cols, std::max(1, static_cast<int>(std::lround(gray.rows * squeeze)))), 0, 0, cv::INTER_AREA);
     Features f = extractFeatures(view, kTiltViewFeatures);
     refineKeypoints(view, f.keypoints);
+    // Back onto the page, pixel centre to pixel centre: row y of the view is centred on (y + 0.5) * back - 0.5.
     const float back = static_cast<float>(gray.rows) / static_cast<float>(view.rows);
-    const float bottom = static_cast<float>(gray.rows);
-    for (cv::KeyPoint& k : f.keypoints) k.pt.y = std::min(k.pt.y * back, bottom);
+    const float bottom = static_cast<float>(gray.rows) - 0.5f;
+    for (cv::KeyPoint& k : f.keypoints) k.pt.y = std::min((k.pt.y + 0.5f) * back - 0.5f, bottom);
     return f;
 }
 

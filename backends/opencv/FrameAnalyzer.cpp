@@ -59,18 +59,26 @@ TrackerStatus FrameAnalyzer::followedStatus(std::size_t target, const FlowPyrami
     // Too few points for a good pose: Limited, even when the page seems partly out of the frame (a pose
     // fitted to a small corner of the page is extrapolated, and may put the rest anywhere).
     if (t.follower.points() < kGoodPoints) return TrackerStatus::Limited;
-    // Partly out of the frame: the pose still comes from the visible part.
-    if (partlyOut(corners, pyramid.size)) return TrackerStatus::ExtendedTracked;
     // Blur: the page's detail fades against what it was when seen sharp at about this size (the
     // measure depends on the page's size in the frame, so a page much nearer or further sets it anew).
+    // Flow on a smeared picture slides, so a blurred page is Limited whether or not it is partly out
+    // of the frame: its pose may be off by more than it shows.
     const double s = sharpness(target, pyramid), area = outlineArea(corners);
     if (!(t.sharpness > 0) || area < 0.6 * t.sharpnessArea || area > 1.6 * t.sharpnessArea) {
         t.sharpness = s;
         t.sharpnessArea = area;
     }
     const bool blurred = s < kBlurShare * t.sharpness;
-    if (!blurred) t.sharpness += 0.1 * (s - t.sharpness);
-    return blurred ? TrackerStatus::Limited : TrackerStatus::Tracked;
+    // The reference follows the page's sharpest look quickly and its blurred looks slowly: a page first
+    // seen while moving sets a low reference, which the first sharp frame raises.
+    if (s > t.sharpness) {
+        t.sharpness += 0.5 * (s - t.sharpness);
+    } else if (!blurred) {
+        t.sharpness += 0.05 * (s - t.sharpness);
+    }
+    if (blurred) return TrackerStatus::Limited;
+    // Partly out of the frame: the pose still comes from the visible part.
+    return partlyOut(corners, pyramid.size) ? TrackerStatus::ExtendedTracked : TrackerStatus::Tracked;
 }
 
 bool FrameAnalyzer::movedSinceAnchor(std::size_t target) const {
@@ -88,6 +96,15 @@ bool FrameAnalyzer::nearFollowed(std::size_t target, const cv::Matx33d& homograp
         if (cv::norm(now[c] - found[c]) > kAnchorFixPixels) return false;
     }
     return true;
+}
+
+bool FrameAnalyzer::betterSupported(std::size_t target, const PageDetection& d) const {
+    if (d.pagePoints.empty()) return false;
+    std::vector<cv::Point2f> followed;
+    cv::perspectiveTransform(d.pagePoints, followed, cv::Mat(tracks_[target].follower.homography()));
+    std::size_t agree = 0;
+    for (std::size_t k = 0; k < followed.size(); ++k) agree += cv::norm(followed[k] - d.framePoints[k]) <= kSupportPixels ? 1 : 0;
+    return static_cast<double>(agree) < kSupportShare * static_cast<double>(followed.size());
 }
 
 bool FrameAnalyzer::overlapsFollowed(std::size_t target, const std::vector<cv::Point2f>& framePoints) const {
@@ -109,9 +126,31 @@ void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat
         // A page newly found where another is followed is that page mistaken for it (see
         // PageDetector::detect): not started.
         if (!wasFollowed && overlapsFollowed(i, d.framePoints)) continue;
-        // A page detected again only against drift is corrected by a few pixels at most: a detection
-        // further off (a blurred frame, a poor match) is less right than the pose it would replace.
-        if (wasFollowed && !t.degraded && !t.refine && !nearFollowed(i, d.homography)) continue;
+        // A page detected again against drift is usually corrected by a few pixels. A detection further
+        // off replaces the followed pose only when the page's own features say so: the followed pose
+        // explains few of the detection's matches, which it would if it were right (a poor match on a
+        // blurred frame is the other way round, and is ignored).
+        // A single such detection may itself be the wrong one (repeated words, a blurred frame): it must
+        // be confirmed by the next one, which must put the page at about the same place relative to
+        // the followed pose.
+        if (wasFollowed && !t.degraded && !t.refine && !nearFollowed(i, d.homography)) {
+            if (!betterSupported(i, d)) continue;
+            const auto followed = projectCorners(t.follower.homography(), targets[i].imageSize);
+            const auto detected = projectCorners(d.homography, targets[i].imageSize);
+            std::array<cv::Point2d, 4> offset;
+            for (std::size_t c = 0; c < 4; ++c) offset[c] = detected[c] - followed[c];
+            bool confirmed = t.hasPendingOffset;
+            for (std::size_t c = 0; c < 4 && confirmed; ++c) confirmed = cv::norm(offset[c] - t.pendingOffset[c]) <= kAnchorFixPixels;
+            t.pendingOffset = offset;
+            t.hasPendingOffset = !confirmed;
+            if (!confirmed) {
+                // Until then the followed pose is in doubt: Limited, and detected again soon.
+                t.degraded = true;
+                status[i] = TrackerStatus::Limited;
+                continue;
+            }
+        }
+        t.hasPendingOffset = false;
         t.follower.start(d, gray, targets[i].imageSize);
         if (!t.follower.active()) continue;
         t.degraded = false;
@@ -278,9 +317,12 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
         const auto steady = t.filter.filter(raw, kFrameSeconds);
         cv::Matx33d h = t.follower.homography();
         if (steady != raw) {
-            const cv::Point2f from[4] = {{0, 0}, {float(page.width), 0}, {float(page.width), float(page.height)}, {0, float(page.height)}};
-            cv::Point2f to[4];
-            for (std::size_t c = 0; c < 4; ++c) to[c] = cv::Point2f(steady[c]);
+            const auto outline = pageOutline(page);
+            cv::Point2f from[4], to[4];
+            for (std::size_t c = 0; c < 4; ++c) {
+                from[c] = cv::Point2f(outline[c]);
+                to[c] = cv::Point2f(steady[c]);
+            }
             h = cv::Matx33d(cv::getPerspectiveTransform(from, to));
         }
         v.pose = poseFromHomography(h, page, targets[i].width, k);

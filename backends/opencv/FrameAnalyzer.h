@@ -56,10 +56,14 @@ public:
     static constexpr int kSliceSide = 640;
     // A followed page that has moved more than kAnchorMovePixels (a corner) since it was last detected
     // is detected again after kAnchorFrames frames, against drift.
-    static constexpr std::uint64_t kAnchorFrames = 20;
+    static constexpr std::uint64_t kAnchorFrames = 10;
     static constexpr double kAnchorMovePixels = 8.0;
     // Farthest (a corner, pixels) such a detection may put the page from where it is followed.
     static constexpr double kAnchorFixPixels = 12.0;
+    // A detection that disagrees with the followed pose replaces it when fewer than kSupportShare of
+    // its inlier matches lie within kSupportPixels of where the followed pose puts them.
+    static constexpr double kSupportPixels = 4.0;
+    static constexpr double kSupportShare = 0.5;
     // Time between frames the corner filter assumes (the analyser sees no timestamps).
     static constexpr double kFrameSeconds = 1.0 / 30;
 
@@ -90,6 +94,10 @@ private:
         bool refine = false;       // found from part of the page only: worth detecting again once in view
         std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) of the page
         std::array<cv::Point2d, 4> anchorCorners{};  // its corners then
+        // A detection that disagreed with the followed pose, waiting to be confirmed: its corners less
+        // the followed ones.
+        std::array<cv::Point2d, 4> pendingOffset{};
+        bool hasPendingOffset = false;
     };
     TrackerStatus followedStatus(std::size_t target, const FlowPyramid& pyramid);
     // Laplacian variance of the page's outline on the pyramid's half-size level.
@@ -98,6 +106,9 @@ private:
     bool movedSinceAnchor(std::size_t target) const;
     // Whether `homography` puts the followed page `target` within kAnchorFixPixels of where it is followed.
     bool nearFollowed(std::size_t target, const cv::Matx33d& homography) const;
+    // Whether the detection `d` of the followed page `target` is better supported by the page's features
+    // than the followed pose (see kSupportShare).
+    bool betterSupported(std::size_t target, const PageDetection& d) const;
     // Whether most of `framePoints` lie on a page other than `target` that is followed.
     bool overlapsFollowed(std::size_t target, const std::vector<cv::Point2f>& framePoints) const;
     // Starts following the detections, made from a tile of the frame when `fromTile`.

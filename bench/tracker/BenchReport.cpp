@@ -21,6 +21,7 @@ const std::vector<Figure>& figures() {
         {"p5", "p@5px", [](const SequenceMetrics& m) { return m.p5; }, false},
         {"p15", "p@15px", [](const SequenceMetrics& m) { return m.p15; }, false},
         {"first_detect_frames", "first", [](const SequenceMetrics& m) { return m.firstDetectFrames > 0 ? double(m.firstDetectFrames) : NAN; }, true},
+        {"median_corner_px", "corner", [](const SequenceMetrics& m) { return m.medianCornerPx; }, true},
         {"jitter_px", "jitter", [](const SequenceMetrics& m) { return m.jitterPx; }, true},
         {"status_accuracy", "status", [](const SequenceMetrics& m) { return m.statusAccuracy; }, false},
         {"detect_ms_p50", "det50", [](const SequenceMetrics& m) { return m.detectMsP50; }, true},
