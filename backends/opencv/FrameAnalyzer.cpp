@@ -59,10 +59,16 @@ TrackerStatus FrameAnalyzer::followedStatus(std::size_t target, const FlowPyrami
     // Too few points for a good pose: Limited, even when the page seems partly out of the frame (a pose
     // fitted to a small corner of the page is extrapolated, and may put the rest anywhere).
     if (t.follower.points() < kGoodPoints) return TrackerStatus::Limited;
+    // Most points flowed where the others say the page is not: the ones that agree may agree on a
+    // wrong pose, and points added from here on would inherit it. The pose stays in doubt (Limited,
+    // and looked for again) until a detection puts the page back where its features are.
+    if (t.follower.agreement() < kAgreeingShare) t.doubtful = true;
+    if (t.doubtful) return TrackerStatus::Limited;
+    // Partly out of the frame: the pose still comes from the visible part. (Its sharpness is not
+    // comparable with the whole page's, so blur is not judged.)
+    if (partlyOut(corners, pyramid.size)) return TrackerStatus::ExtendedTracked;
     // Blur: the page's detail fades against what it was when seen sharp at about this size (the
     // measure depends on the page's size in the frame, so a page much nearer or further sets it anew).
-    // Flow on a smeared picture slides, so a blurred page is Limited whether or not it is partly out
-    // of the frame: its pose may be off by more than it shows.
     const double s = sharpness(target, pyramid), area = outlineArea(corners);
     if (!(t.sharpness > 0) || area < 0.6 * t.sharpnessArea || area > 1.6 * t.sharpnessArea) {
         t.sharpness = s;
@@ -76,9 +82,7 @@ TrackerStatus FrameAnalyzer::followedStatus(std::size_t target, const FlowPyrami
     } else if (!blurred) {
         t.sharpness += 0.05 * (s - t.sharpness);
     }
-    if (blurred) return TrackerStatus::Limited;
-    // Partly out of the frame: the pose still comes from the visible part.
-    return partlyOut(corners, pyramid.size) ? TrackerStatus::ExtendedTracked : TrackerStatus::Tracked;
+    return blurred ? TrackerStatus::Limited : TrackerStatus::Tracked;
 }
 
 bool FrameAnalyzer::movedSinceAnchor(std::size_t target) const {
@@ -154,6 +158,7 @@ void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat
         t.follower.start(d, gray, targets[i].imageSize);
         if (!t.follower.active()) continue;
         t.degraded = false;
+        t.doubtful = false;
         t.anchoredAt = frameNumber_;
         t.anchorCorners = projectCorners(d.homography, targets[i].imageSize);
         // A page seen only in part gives a pose extrapolated from that part: it is detected again,

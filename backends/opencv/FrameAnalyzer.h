@@ -35,6 +35,9 @@ class FrameAnalyzer {
 public:
     // Points a followed page keeps for a good pose; below, it is Limited.
     static constexpr int kGoodPoints = 25;
+    // A frame in which fewer than this share of a followed page's points agree on its pose puts the
+    // pose in doubt (Limited) until the page is detected again.
+    static constexpr double kAgreeingShare = 0.45;
     // A followed page gets fresh points once fewer than this share of its points survive.
     static constexpr double kRefreshShare = 0.7;
     // A followed page whose sharpness falls below this share of its sharpness when it was seen sharp
@@ -91,6 +94,7 @@ private:
         double sharpness = 0;      // reference sharpness of the page seen sharp
         double sharpnessArea = 0;  // page area in the frame when the reference was taken
         bool degraded = false;     // Limited on the last frame: worth detecting again
+        bool doubtful = false;     // its points disagreed since it was last detected (see kAgreeingShare)
         bool refine = false;       // found from part of the page only: worth detecting again once in view
         std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) of the page
         std::array<cv::Point2d, 4> anchorCorners{};  // its corners then
