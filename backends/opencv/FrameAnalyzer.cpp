@@ -131,34 +131,23 @@ void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat
         // PageDetector::detect): not started.
         if (!wasFollowed && overlapsFollowed(i, d.framePoints)) continue;
         // A page detected again against drift is usually corrected by a few pixels. A detection further
-        // off replaces the followed pose only when the page's own features say so: the followed pose
-        // explains few of the detection's matches, which it would if it were right (a poor match on a
-        // blurred frame is the other way round, and is ignored).
-        // A single such detection may itself be the wrong one (repeated words, a blurred frame): it must
-        // be confirmed by the next one, which must put the page at about the same place relative to
-        // the followed pose.
-        if (wasFollowed && !t.degraded && !t.refine && !nearFollowed(i, d.homography)) {
-            if (!betterSupported(i, d)) continue;
-            const auto followed = projectCorners(t.follower.homography(), targets[i].imageSize);
-            const auto detected = projectCorners(d.homography, targets[i].imageSize);
-            std::array<cv::Point2d, 4> offset;
-            for (std::size_t c = 0; c < 4; ++c) offset[c] = detected[c] - followed[c];
-            bool confirmed = t.hasPendingOffset;
-            for (std::size_t c = 0; c < 4 && confirmed; ++c) confirmed = cv::norm(offset[c] - t.pendingOffset[c]) <= kAnchorFixPixels;
-            t.pendingOffset = offset;
-            t.hasPendingOffset = !confirmed;
-            if (!confirmed) {
-                // Until then the followed pose is in doubt: Limited, and detected again soon.
-                t.degraded = true;
+        // off is weighed against the followed pose: one that the followed pose explains well (a poor
+        // match on a blurred frame) is ignored; one that it does not explain puts the followed pose in
+        // doubt (Limited, and detected again soon). A page whose pose is in doubt or degraded takes a
+        // far detection, but stays Limited until a detection lands near it: one detection alone may be
+        // the wrong one (repeated words, a smeared frame).
+        const bool far = wasFollowed && !t.refine && !nearFollowed(i, d.homography);
+        if (far && !t.degraded) {
+            if (betterSupported(i, d)) {
+                t.doubtful = true;
                 status[i] = TrackerStatus::Limited;
-                continue;
             }
+            continue;
         }
-        t.hasPendingOffset = false;
         t.follower.start(d, gray, targets[i].imageSize);
         if (!t.follower.active()) continue;
         t.degraded = false;
-        t.doubtful = false;
+        t.doubtful = far;
         t.anchoredAt = frameNumber_;
         t.anchorCorners = projectCorners(d.homography, targets[i].imageSize);
         // A page seen only in part gives a pose extrapolated from that part: it is detected again,

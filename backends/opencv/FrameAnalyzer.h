@@ -63,8 +63,8 @@ public:
     static constexpr double kAnchorMovePixels = 8.0;
     // Farthest (a corner, pixels) such a detection may put the page from where it is followed.
     static constexpr double kAnchorFixPixels = 12.0;
-    // A detection that disagrees with the followed pose replaces it when fewer than kSupportShare of
-    // its inlier matches lie within kSupportPixels of where the followed pose puts them.
+    // A detection that disagrees with the followed pose puts the pose in doubt when fewer than
+    // kSupportShare of its inlier matches lie within kSupportPixels of where the followed pose puts them.
     static constexpr double kSupportPixels = 4.0;
     static constexpr double kSupportShare = 0.5;
     // Time between frames the corner filter assumes (the analyser sees no timestamps).
@@ -94,14 +94,10 @@ private:
         double sharpness = 0;      // reference sharpness of the page seen sharp
         double sharpnessArea = 0;  // page area in the frame when the reference was taken
         bool degraded = false;     // Limited on the last frame: worth detecting again
-        bool doubtful = false;     // its points disagreed since it was last detected (see kAgreeingShare)
+        bool doubtful = false;     // its points disagreed, or a detection did, since it was last detected near where it is followed
         bool refine = false;       // found from part of the page only: worth detecting again once in view
         std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) of the page
         std::array<cv::Point2d, 4> anchorCorners{};  // its corners then
-        // A detection that disagreed with the followed pose, waiting to be confirmed: its corners less
-        // the followed ones.
-        std::array<cv::Point2d, 4> pendingOffset{};
-        bool hasPendingOffset = false;
     };
     TrackerStatus followedStatus(std::size_t target, const FlowPyramid& pyramid);
     // Laplacian variance of the page's outline on the pyramid's half-size level.
@@ -110,8 +106,8 @@ private:
     bool movedSinceAnchor(std::size_t target) const;
     // Whether `homography` puts the followed page `target` within kAnchorFixPixels of where it is followed.
     bool nearFollowed(std::size_t target, const cv::Matx33d& homography) const;
-    // Whether the detection `d` of the followed page `target` is better supported by the page's features
-    // than the followed pose (see kSupportShare).
+    // Whether the followed pose of `target` explains few of the detection `d`'s matches (see
+    // kSupportShare): the page's features say it is elsewhere.
     bool betterSupported(std::size_t target, const PageDetection& d) const;
     // Whether most of `framePoints` lie on a page other than `target` that is followed.
     bool overlapsFollowed(std::size_t target, const std::vector<cv::Point2f>& framePoints) const;
