@@ -14,7 +14,11 @@
 #include "GltfFixture.h"
 #include "backends/sdl/DesktopDisplay.h"
 #include "backends/sdl/render/GltfAnimationSource.h"
+#include "backends/sim/tracker/ScriptedTracker.h"
+#include "backends/sim/tracker/SimTracker.h"
 #include "platform/App.h"
+#include "platform/Book.h"
+#include "platform/SceneLoader.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/physics/Camera.h"
@@ -191,6 +195,36 @@ TEST_F(ContentModelsTest, MultisamplingShadesThePixelsAlongAnEdge) {
     };
     EXPECT_EQ(shades("1"), 2u);
     EXPECT_GT(shades("4"), 3u);
+}
+
+TEST(DemoBookModelsTest, TheArmOnThePlainPagePlaysItsOwnClipWhenItsContentShows) {
+    App run;
+    std::vector<std::string> errors;
+    auto book = Book::open(fs::path(ARBOOK_SOURCE_DIR) / "books/demo", errors);
+    ASSERT_TRUE(book) << (errors.empty() ? "" : errors.front());
+    book->applySettings(run.settings());
+    run.settings().set("book.dir", (fs::path(ARBOOK_SOURCE_DIR) / "books/demo").string());
+    GltfAnimationSource::install(run);
+    installScriptedTracker(run);
+    run.setSceneSource(std::make_unique<BookSceneSource>(*book));
+    ASSERT_TRUE(run.loadScene("AR"));
+    Node* figure = run.findPath("Markers/PlainPage/Anchor/Globe/Figure");
+    ASSERT_TRUE(figure);
+    auto* animation = figure->getComponent<Animation>();
+    ASSERT_TRUE(animation);
+    EXPECT_EQ(animation->clipNames(), std::vector<std::string>{"Bend"});
+    // Its page found, the content shows and the arm bends by itself: the model's pose follows the clip.
+    run.tick(1.0 / 60);
+    auto* tracker = dynamic_cast<ScriptedTracker*>(run.services().find<Tracker>());
+    ASSERT_TRUE(tracker);
+    tracker->setStatus("page12", TrackerStatus::Tracked);
+    for (int i = 0; i < 30; ++i) run.tick(1.0 / 60);
+    ASSERT_TRUE(figure->activeInHierarchy());
+    EXPECT_TRUE(animation->isPlaying("Bend"));
+    const auto* filter = figure->getComponent<MeshFilter>();
+    EXPECT_EQ(filter->modelAnimation, "Bend");
+    EXPECT_NEAR(filter->modelAnimationTime, 0.5, 0.05);
+    EXPECT_FALSE(run.log().contains("arm.gltf", LogLevel::Error));
 }
 
 }  // namespace
