@@ -599,9 +599,9 @@ void GlRenderer::drawPart(const View& view, const GlModelPart& part, const Mat4&
         else glEnable(GL_CULL_FACE);
         culling_ = !m.doubleSided;
     }
-    // The side that faces the viewer follows the handedness of the whole transform: a mirrored node
-    // (or camera) turns its triangles' winding round.
-    const GLenum front = glm::determinant(mvp) < 0.0f ? GL_CCW : GL_CW;
+    // The side that faces the viewer follows the handedness of the whole transform: a mirror in the
+    // model (the reader's change of axes), a node or the camera turns its triangles' winding round.
+    const GLenum front = (glm::determinant(mvp) < 0.0f) != part.mirrored ? GL_CCW : GL_CW;
     if (front != frontFace_) {
         glFrontFace(front);
         frontFace_ = front;

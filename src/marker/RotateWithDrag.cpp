@@ -60,23 +60,6 @@ void RotateWithDrag::onLateUpdate() {
     if (missing_.check(*this, bool(contentCam), "contentCam")) clampPivotTilt(*contentCam, limitY_min, limitY_max);
 }
 
-ARBOOK_REGISTER(RotateWithDrag) {
-    type.required("content", &RotateWithDrag::content)
-        .required("contentModel", &RotateWithDrag::contentModel)
-        .field("contentCam", &RotateWithDrag::contentCam)
-        .field("isDragWithTwoFinger", &RotateWithDrag::isDragWithTwoFinger)
-        .field("isLimitY", &RotateWithDrag::isLimitY)
-        .field("isTrackball", &RotateWithDrag::isTrackball)
-        .field("invertX", &RotateWithDrag::invertX)
-        .field("invertY", &RotateWithDrag::invertY)
-        .state("limitY_min", [](const RotateWithDrag& r) { return r.limitYMin(); })
-        .field("limitY_max", &RotateWithDrag::limitY_max)
-        .field("h", &RotateWithDrag::h)
-        .field("w", &RotateWithDrag::w)
-        .field("speedOneFingerDragX", &RotateWithDrag::speedOneFingerDragX)
-        .field("speedOneFingerDragY", &RotateWithDrag::speedOneFingerDragY)
-        .field("speedTwoFingerDragX", &RotateWithDrag::speedTwoFingerDragX)
-        .field("speedTwoFingerDragY", &RotateWithDrag::speedTwoFingerDragY);
-}
+ARBOOK_REGISTER(RotateWithDrag) { type.base<ModalDragTurner>().requiredInherited("content"); }
 
 }  // namespace arbook

@@ -34,20 +34,6 @@ void RotateWithDrag1::onLateUpdate() {
     if (missing_.check(*this, bool(contentCam), "contentCam")) clampPivotTilt(*contentCam, limitY_min, limitY_max);
 }
 
-ARBOOK_REGISTER(RotateWithDrag1) {
-    type.required("content", &RotateWithDrag1::content)
-        .required("contentModel", &RotateWithDrag1::contentModel)
-        .field("contentCam", &RotateWithDrag1::contentCam)
-        .field("isDragWithTwoFinger", &RotateWithDrag1::isDragWithTwoFinger)
-        .field("invertX", &RotateWithDrag1::invertX)
-        .field("invertY", &RotateWithDrag1::invertY)
-        .state("limitY_min", [](const RotateWithDrag1& r) { return r.limitYMin(); })
-        .field("limitY_max", &RotateWithDrag1::limitY_max)
-        .field("h", &RotateWithDrag1::h)
-        .field("w", &RotateWithDrag1::w)
-        .field("speedOneFingerDragX", &RotateWithDrag1::speedOneFingerDragX)
-        .field("speedTwoFingerDragX", &RotateWithDrag1::speedTwoFingerDragX)
-        .field("speedTwoFingerDragY", &RotateWithDrag1::speedTwoFingerDragY);
-}
+ARBOOK_REGISTER(RotateWithDrag1) { type.base<DragTurner>().requiredInherited("content"); }
 
 }  // namespace arbook

@@ -85,7 +85,9 @@ TEST_F(ContentModelsTest, SkinnedArmBendsAtItsElbowWhenItsOwnClipPlaysByName) {
     Renderer& arm = addModel("Figure", "models/arm.gltf", {0, 0, 0}, 2.5f);
     auto& animation = arm.node().addComponent<Animation>();
     animation.clips = {{"models/arm.gltf#Bend"}};
-    const Vec3 forearmUp{0, 0.9f, 0}, forearmBent{-0.9f, 0, 0};  // a point of the forearm at rest / bent
+    // A point of the forearm at rest and bent: the file turns it towards its -X, which is the scene's
+    // +X (the reader turns glTF's right-handed axes into the scene's left-handed ones).
+    const Vec3 forearmUp{0, 0.9f, 0}, forearmBent{0.9f, 0, 0};
     draw();
     EXPECT_TRUE(isArm(at(forearmUp)));
     EXPECT_TRUE(isBackground(at(forearmBent)));
@@ -116,8 +118,9 @@ TEST_F(ContentModelsTest, AnAnimationTheModelLacksIsAnErrorNamingTheOnesItHas) {
 TEST_F(ContentModelsTest, CrateNormalMapShadesHalfOfAFaceAnotherWayAndItsMarkGlows) {
     addModel("Crate", "models/crate.gltf", {0, 0, 0}, 2);
     draw();
-    // The face towards the camera: u runs from +X to -X, v from top to bottom; seams avoided.
-    const auto face = [](float u, float v) { return Vec3(1 - 2 * u, 1 - 2 * v, -1); };
+    // The face towards the camera: u runs from the file's +X to -X (the scene's -X to +X), v from
+    // top to bottom; seams avoided.
+    const auto face = [](float u, float v) { return Vec3(2 * u - 1, 1 - 2 * v, -1); };
     const RgbaPixel flat = at(face(0.27f, 0.3f)), tilted = at(face(0.77f, 0.3f));
     EXPECT_FALSE(isBackground(flat));
     EXPECT_FALSE(isBackground(tilted));

@@ -1,9 +1,10 @@
 """Models written the way content makers' tools export them, for the demo book and the renderer's
-screenshot tests (make_models.py writes them with the others):
+screenshot tests (make_models.py writes them with the others). Axes are glTF's own (the app's reader
+turns them into the scene's by negating X):
 
   arm.gltf     a skinned arm 1 high along +Y, centred on its node: two joints (Shoulder at its foot,
                Elbow at the centre); its animation "Bend" turns the elbow 90 degrees about +Z over 1 s
-               and back by 2 s (the forearm then points along -X)
+               and back by 2 s (the forearm then points along the file's -X, the scene's +X)
   crate.gltf   a unit crate with a metallic-roughness material: base colour, metallic-roughness,
                occlusion and emissive pictures and a normal map whose left half (as seen from -Z)
                is flat and whose right half tilts its normals 45 degrees towards +Y

@@ -8,6 +8,9 @@ GlModel::GlModel(const ModelData& data) {
     data_.nodes = data.nodes;
     data_.skins = data.skins;
     data_.animations = data.animations;
+    root_ = data.root;
+    rootInverse_ = glm::inverse(data.root);
+    const bool mirrored = glm::determinant(data.root) < 0.0f;
     for (const Mat4& world : nodeWorlds(data_, nullptr, 0)) {
         // A node flattened at rest (a scale of 0) cannot be moved from there: it stays put.
         restInverse_.push_back(std::abs(glm::determinant(world)) > 1e-12f ? glm::inverse(world) : Mat4(0.0f));
@@ -21,6 +24,7 @@ GlModel::GlModel(const ModelData& data) {
         part.node = p.node;
         part.skin = p.skin;
         part.center = p.center;
+        part.mirrored = mirrored;
         const ModelMaterial& m = p.material;
         TextureRef base = m.baseColorTexture;
         base.image = p.image;
@@ -52,12 +56,14 @@ ModelPose GlModel::pose(const std::string& animation, double time) const {
     for (const GlModelPart& part : parts_) {
         const auto node = static_cast<std::size_t>(part.node);
         const bool moves = anim && part.skin < 0 && part.node >= 0 && node < worlds.size() && restInverse_[node][3][3] != 0.0f;
-        pose.partMatrices.push_back(moves ? worlds[node] * restInverse_[node] : Mat4(1.0f));
+        // The part's vertices hold root * rest; posed they hold root * posed.
+        pose.partMatrices.push_back(moves ? root_ * worlds[node] * restInverse_[node] * rootInverse_ : Mat4(1.0f));
     }
     for (const ModelSkin& skin : data_.skins) {
         std::vector<Mat4> joints;
         joints.reserve(skin.joints.size());
-        for (std::size_t j = 0; j < skin.joints.size(); ++j) joints.push_back(worlds[static_cast<std::size_t>(skin.joints[j])] * skin.inverseBind[j]);
+        for (std::size_t j = 0; j < skin.joints.size(); ++j)
+            joints.push_back(root_ * worlds[static_cast<std::size_t>(skin.joints[j])] * skin.inverseBind[j]);
         pose.jointMatrices.push_back(std::move(joints));
     }
     return pose;

@@ -32,6 +32,7 @@ struct GlModelPart {
     int node = -1;
     int skin = -1;
     Vec3 center{0, 0, 0};
+    bool mirrored = false;  // the model's root transform mirrors it: its front faces wind clockwise
 };
 
 // The model's parts placed for one draw: each part's matrix in model space (for parts that are not
@@ -58,6 +59,7 @@ private:
 
     ModelData data_;  // nodes, skins and animations (the triangles and pictures are dropped after upload)
     std::vector<Mat4> restInverse_;  // per node: the inverse of its rest world matrix
+    Mat4 root_{1.0f}, rootInverse_{1.0f};
     std::map<std::tuple<int, bool, bool>, std::unique_ptr<GlTexture>> textures_;
     std::vector<GlModelPart> parts_;
 };

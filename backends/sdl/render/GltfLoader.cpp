@@ -715,10 +715,15 @@ std::optional<ModelData> loadGltfModel(const fs::path& file, const fs::path& roo
             return std::nullopt;
         }
     }
+    data.root = glm::scale(Mat4(1.0f), Vec3(-1, 1, 1));
     Flattener flattener(model, data);
     for (int root : roots) {
         std::string why;
-        if (!flattener.node(root, Mat4(1.0f), 0, why)) {
+        // glTF is right-handed and the scene left-handed: X is negated at the root (positions, normals
+        // and node transforms with them), so a model looks as its author drew it, its front (+Z) and
+        // up (+Y) kept. The mirror reverses the triangles' winding: the renderer counts it (root)
+        // when it tells front faces from back ones.
+        if (!flattener.node(root, data.root, 0, why)) {
             error = name + ": " + why;
             return std::nullopt;
         }

@@ -7,6 +7,9 @@
 // of more than kMaxJoints joints (a skinned draw moves no more), vertices naming joints their skin
 // lacks, and animations whose key times do not ascend. A refused or broken file gives nullopt and
 // an error that names it.
+//
+// glTF's right-handed axes become the scene's left-handed ones by negating X (Math.h): the
+// mirror stands above the file's roots (ModelData::root), so skinned and animated parts get it too.
 
 #include <cstddef>
 #include <filesystem>

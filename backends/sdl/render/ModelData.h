@@ -109,6 +109,10 @@ struct ModelAnimation {
 };
 
 struct ModelData {
+    // The transform the reader puts above the file's roots (glTF's right-handed axes to the scene's
+    // left-handed ones). It is in the positions of primitives that are not skinned; poses apply it
+    // to skinned and animated parts.
+    Mat4 root{1.0f};
     std::vector<ModelPrimitive> primitives;
     std::vector<ModelImage> images;
     std::vector<ModelNode> nodes;
