@@ -7,6 +7,7 @@
 #include "platform/App.h"
 #include "platform/Registry.h"
 #include "platform/physics/Cameras.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/Screen.h"
 
 namespace arbook {
@@ -86,10 +87,7 @@ Ray Camera::screenPointToRay(const Vec2& screen) const {
     return {node().position() + through * nearZ, glm::normalize(through)};
 }
 
-bool Camera::drawsLayer(int layer) const {
-    if (layer < 0 || layer > 31) return false;
-    return ((static_cast<unsigned>(cullingMask) >> static_cast<unsigned>(layer)) & 1u) != 0;
-}
+bool Camera::drawsLayer(int layer) const { return layerInMask(layer, cullingMask); }
 
 Mat4 Camera::viewMatrix() const {
     // OpenGL's eye space is right-handed (x right, y up, looking along -z): the camera's right, up and
