@@ -14,6 +14,8 @@ axes, which the app's loader turns into the scene's left-handed ones by negating
              of the content's scale), the printed side facing -Z (towards a camera looking along +Z)
   screen.gltf  a flat 16:9 screen (1.6 x 0.9, 2 cm thick) for videos: a renderer on a node with a
              video player shows the video on its front (-Z) and back (+Z), each upright
+  arm.gltf, crate.gltf, pane.gltf, leaf.gltf  a skinned animated arm, a textured metallic-roughness
+             crate with a normal map, a see-through pane and a double-sided leaf (content_models.py)
 """
 
 import base64
@@ -24,6 +26,9 @@ import random
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_models import content_models  # noqa: E402
 
 
 # --- pictures -------------------------------------------------------------------------------------
@@ -255,6 +260,7 @@ def main():
         "page.gltf": gltf(page(), (1, 1, 1, 1), page_picture(), name="Page"),
         "screen.gltf": gltf(screen(), (1, 1, 1, 1), name="Screen"),
     }
+    models.update(content_models(png))
     for name, text in models.items():
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
