@@ -3,9 +3,9 @@
 // RotateWithDrag2), declared and registered once here; each member decides what its gestures do with
 // it. ModalDragTurner adds the fields that choose the one-finger mode.
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 
 namespace arbook {
