@@ -35,6 +35,10 @@ public:
     void onUpdate() override = 0;
 
 protected:
+    // The two-finger drag: `content` pans along world X by the fingers' mean horizontal move, and the
+    // camera pivot tilts by their mean vertical move while its tilt lies within the limits.
+    void panAndTilt(Vec2 delta0, Vec2 delta1);
+
     float limitY_min = 0;
     MissingOnce missing_;
 };
