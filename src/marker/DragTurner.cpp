@@ -1,8 +1,19 @@
 #include "marker/DragTurner.h"
 
+#include "marker/DragTurns.h"
+#include "platform/Node.h"
 #include "platform/Registry.h"
 
 namespace arbook {
+
+void DragTurner::panAndTilt(Vec2 delta0, Vec2 delta1) {
+    const Vec2 m = (delta0 + delta1) * 0.5f;
+    h = speedTwoFingerDragY * m.y;
+    w = speedTwoFingerDragX * m.x;
+    if (missing_.check(*this, bool(content), "content")) content->translate(Vec3(w, 0, 0), Space::World);
+    if (missing_.check(*this, bool(contentCam), "contentCam"))
+        tiltWithinLimits(*contentCam, dragSign(invertY, h), limitY_min, limitY_max);
+}
 
 // `content` is not required here: RotateWithDrag2 never pans, so the members that do require it.
 ARBOOK_REGISTER(DragTurner) {

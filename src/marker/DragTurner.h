@@ -3,9 +3,9 @@
 // RotateWithDrag2), declared and registered once here; each member decides what its gestures do with
 // it. ModalDragTurner adds the fields that choose the one-finger mode.
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 
 namespace arbook {
@@ -35,6 +35,10 @@ public:
     void onUpdate() override = 0;
 
 protected:
+    // The two-finger drag: `content` pans along world X by the fingers' mean horizontal move, and the
+    // camera pivot tilts by their mean vertical move while its tilt lies within the limits.
+    void panAndTilt(Vec2 delta0, Vec2 delta1);
+
     float limitY_min = 0;
     MissingOnce missing_;
 };

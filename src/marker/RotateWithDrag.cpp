@@ -26,7 +26,7 @@ void RotateWithDrag::onUpdate() {
         oneFinger(touches[0].delta);
     } else if (touches.size() == 2 && isDragWithTwoFinger) {
         if (touches[0].phase != TouchPhase::Moved || touches[1].phase != TouchPhase::Moved) return;
-        twoFingers(touches[0].delta, touches[1].delta);
+        panAndTilt(touches[0].delta, touches[1].delta);
     }
 }
 
@@ -44,15 +44,6 @@ void RotateWithDrag::oneFinger(Vec2 delta) {
     }
     if (missing_.check(*this, bool(contentModel), "contentModel")) turnAboutWorld(*contentModel, 0, dragSign(invertX, w));
     if (missing_.check(*this, bool(contentCam), "contentCam")) turnAboutWorld(*contentCam, dragSign(invertY, h), 0);
-}
-
-void RotateWithDrag::twoFingers(Vec2 delta0, Vec2 delta1) {
-    const Vec2 m = (delta0 + delta1) * 0.5f;
-    h = speedTwoFingerDragY * m.y;
-    w = speedTwoFingerDragX * m.x;
-    if (missing_.check(*this, bool(content), "content")) content->translate(Vec3(w, 0, 0), Space::World);
-    if (missing_.check(*this, bool(contentCam), "contentCam"))
-        tiltWithinLimits(*contentCam, dragSign(invertY, h), limitY_min, limitY_max);
 }
 
 void RotateWithDrag::onLateUpdate() {

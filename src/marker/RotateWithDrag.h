@@ -21,7 +21,6 @@ private:
     // This frame's touches, or nullptr when the app has no touch input.
     const TouchInput* touchInput();
     void oneFinger(Vec2 delta);
-    void twoFingers(Vec2 delta0, Vec2 delta1);
 };
 
 }  // namespace arbook

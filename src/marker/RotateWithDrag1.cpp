@@ -21,12 +21,7 @@ void RotateWithDrag1::onUpdate() {
         if (missing_.check(*this, bool(contentModel), "contentModel")) turnAboutWorld(*contentModel, 0, dragSign(invertX, w));
     } else if (touches.size() == 2 && isDragWithTwoFinger) {
         if (touches[0].phase != TouchPhase::Moved || touches[1].phase != TouchPhase::Moved) return;
-        const Vec2 m = (touches[0].delta + touches[1].delta) * 0.5f;
-        h = speedTwoFingerDragY * m.y;
-        w = speedTwoFingerDragX * m.x;
-        if (missing_.check(*this, bool(content), "content")) content->translate(Vec3(w, 0, 0), Space::World);
-        if (missing_.check(*this, bool(contentCam), "contentCam"))
-            tiltWithinLimits(*contentCam, dragSign(invertY, h), limitY_min, limitY_max);
+        panAndTilt(touches[0].delta, touches[1].delta);
     }
 }
 

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "marker/MissingReference.h"
 #include "online/API_Result.h"
 #include "online/ServiceHosts.h"
 #include "online/conServ.h"
 #include "platform/App.h"
 #include "platform/Globals.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/NumberFormat.h"
 #include "platform/Registry.h"

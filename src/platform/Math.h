@@ -37,4 +37,15 @@ Quat angleAxis(float degrees, const Vec3& axis);
 // An angle mapped into [0, 360).
 float wrapDegrees(float degrees);
 
+// Vector geometry, so that components need nothing of glm's own.
+inline float length(const Vec2& v) { return glm::length(v); }
+inline float length(const Vec3& v) { return glm::length(v); }
+inline float dot(const Vec3& a, const Vec3& b) { return glm::dot(a, b); }
+inline Vec3 cross(const Vec3& a, const Vec3& b) { return glm::cross(a, b); }
+// `v` at length 1; a zero vector stays zero rather than becoming NaN.
+Vec3 normalize(const Vec3& v);
+// The rotation that turns the forward axis (+Z) along `forward`, keeping `up` (default +Y) as up where
+// it can: when `forward` lies along `up`, +Z serves as up instead. A zero `forward` gives no rotation.
+Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
+
 }  // namespace arbook

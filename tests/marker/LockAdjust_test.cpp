@@ -7,13 +7,13 @@
 
 #include "backends/bullet/InstallBulletPhysics.h"
 #include "backends/sim/media/SimMedia.h"
+#include "common/SystemLanguage.h"
 #include "marker/ChangeSound.h"
 #include "marker/MarkerFixture.h"
 #include "marker/ZoomPlane.h"
 #include "platform/media/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ColliderInput.h"
-#include "shell/SystemLanguage.h"
 
 namespace arbook::test {
 namespace {

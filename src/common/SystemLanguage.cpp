@@ -1,4 +1,4 @@
-#include "shell/SystemLanguage.h"
+#include "common/SystemLanguage.h"
 
 #include "platform/App.h"
 #include "platform/Registry.h"

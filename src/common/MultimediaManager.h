@@ -1,5 +1,6 @@
 #pragma once
-// The media controller contract: everything that plays a marker's media (animations, videos,
+// The media controller contract (below the component libraries, since the lock controller drives it
+// and the media library implements it): everything that plays a marker's media (animations, videos,
 // narration, animator-driven models) is driven through these operations, and nothing talks to a
 // concrete controller. Every operation is a no-op here; an implementation overrides what it needs.
 // The operations are binding keys (animation events and controls call them by name).

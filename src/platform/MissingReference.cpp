@@ -1,4 +1,4 @@
-#include "marker/MissingReference.h"
+#include "platform/MissingReference.h"
 
 #include <string>
 
