@@ -17,6 +17,7 @@
 #include "backends/opencv/FrameSource.h"
 #include "backends/opencv/TargetPoseSync.h"
 #include "platform/tracker/CameraFeed.h"
+#include "platform/tracker/TrackerFiles.h"
 
 namespace arbook {
 
@@ -62,10 +63,6 @@ private:
     std::uint64_t taken_ = 0;
     bool finished_ = false;
 };
-
-// The dataset base paths (without extension) named by the setting "tracker.files": its ".dat" and
-// ".xml" entries, each base once, in order.
-std::vector<std::string> trackerDatasetBases(const std::string& files);
 
 // Makes `device` (a camera number, a /dev/video path or a video file) the tracker's input: installs
 // the CameraTracker as the app's Tracker (replacing the scripted one), loads the datasets of

@@ -9,7 +9,11 @@
 namespace arbook {
 
 ARBOOK_REGISTER(ImageTarget) {
-    type.field("targetName", &ImageTarget::targetName).op("SetTracking", &ImageTarget::setTracking);
+    type.about("a printed page the tracker follows: its node takes the page's pose while the page is seen");
+    type.field("targetName", &ImageTarget::targetName,
+               "the page's target name in the book's tracker datasets (`arbook check` looks it up)")
+        .op("SetTracking", &ImageTarget::setTracking, {"on"},
+            "starts (true) or stops (false) tracking this page");
 }
 
 ImageTarget::~ImageTarget() {

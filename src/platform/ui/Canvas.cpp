@@ -6,9 +6,12 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Canvas) {
-    type.field("sortOrder", &Canvas::sortOrder)
-        .field("camera", &Canvas::camera)
-        .op("SetEnabled", &Canvas::setCanvasEnabled);
+    type.about("the root of a screen-space UI");
+    type.field("sortOrder", &Canvas::sortOrder, "root canvases with higher orders lie on top")
+        .field("camera", &Canvas::camera,
+               "the camera node that draws this canvas and through which it takes touches")
+        .op("SetEnabled", &Canvas::setCanvasEnabled, {"on"},
+            "switches the canvas (and so the whole UI below it) on or off");
 }
 
 Canvas* Canvas::rootCanvasOf(const Node& node) {
