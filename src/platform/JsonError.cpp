@@ -1,5 +1,7 @@
 #include "platform/JsonError.h"
 
+#include <cctype>
+
 namespace arbook {
 
 namespace {
@@ -42,6 +44,25 @@ std::string plainReason(std::string what) {
 // " in object key: ..." stays as it is; any other reason follows a colon.
 std::string withColon(const std::string& reason) { return reason.rfind("in ", 0) == 0 ? " " + reason : ": " + reason; }
 
+// The start of the token whose last byte is at `end`: a string back to its opening quote, a word or
+// number back to its first character; any other byte stands alone.
+std::size_t tokenStart(const std::string& text, std::size_t end) {
+    if (end >= text.size()) return end;
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == '_'; };
+    std::size_t i = end;
+    if (text[end] == '"' && end > 0) {
+        for (i = end; i-- > 0;) {
+            if (text[i] == '\n') return end;
+            std::size_t slashes = 0;
+            while (i >= slashes + 1 && text[i - slashes - 1] == '\\') ++slashes;
+            if (text[i] == '"' && slashes % 2 == 0) return i;
+        }
+        return end;
+    }
+    while (i > 0 && word(text[end]) && word(text[i - 1])) --i;
+    return i;
+}
+
 }  // namespace
 
 bool parseJsonText(const std::string& text, const std::string& label, Json& out, std::vector<std::string>& errors) {
@@ -49,8 +70,10 @@ bool parseJsonText(const std::string& text, const std::string& label, Json& out,
         out = Json::parse(text);
         return true;
     } catch (const Json::parse_error& e) {
+        // e.byte is the last byte of the token that did not fit; the location is where it starts.
+        const std::size_t at = tokenStart(text, e.byte > 0 ? e.byte - 1 : 0);
         std::size_t line = 0, column = 0;
-        lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
+        lineAndColumn(text, at, line, column);
         errors.push_back(label + ":" + std::to_string(line) + ":" + std::to_string(column) +
                          ": malformed JSON" + withColon(plainReason(e.what())));
     } catch (const Json::exception& e) {
