@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "DesktopRun.h"
+#include "ExitCodes.h"
 #include "HeadlessPlatform.h"
 #include "check/BookCheck.h"
 #include "check/DesktopAssetProbe.h"
@@ -125,7 +126,9 @@ int playScenario(const std::filesystem::path& scenario, const PlayOptions& optio
             curl->pump();
         }
     };
-    return runner.runFile(scenario);
+    // The runner tells a failed expectation (1) from a scenario that cannot run as written (2); both
+    // are work that failed, exit 1, as every subcommand has it (ExitCodes.h). The message says which.
+    return runner.runFile(scenario) == 0 ? kExitOk : kExitFailed;
 }
 
 bool installRunTracker(App& app, const RunOptions& options, bool virtualClock, std::string& error) {

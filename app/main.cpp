@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "ExitCodes.h"
+#include "NewBook.h"
 #include "TargetsCommand.h"
 #include "service/DevService.h"
 
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
     std::string checkDir;
     auto* check = cli.add_subcommand("check", "load every scene of a book and print every error");
     check->add_option("BOOK", checkDir, "the book folder")->required();
+
+    std::string newDir;
+    auto* newBook = cli.add_subcommand("new", "write a template book to start from (docs/making-a-book.md)");
+    newBook->add_option("DIR", newDir, "the folder of the new book; must not exist or be empty")->required();
 
     bool json = false;
     auto* types = cli.add_subcommand("types", "list every registered type with its fields and operations");
@@ -93,6 +98,7 @@ int main(int argc, char** argv) {
     }
     if (*targetsBuild) return arbook::buildTargets(targetsOptions, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
     if (*check) return arbook::checkBook(checkDir);
+    if (*newBook) return arbook::writeNewBook(newDir, std::cout, std::cerr);
     if (*types) return arbook::listTypes(json);
     if (*play) {
         playOptions.dataDir = playData;

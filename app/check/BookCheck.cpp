@@ -29,11 +29,11 @@ struct Datasets {
     bool loaded = false;
 };
 
-Datasets checkDatasets(const Book& book, AssetProbe& probe, Findings& found) {
+Datasets checkDatasets(const Book& book, const std::string& catalogue, AssetProbe& probe, Findings& found) {
     Datasets d;
     const auto it = book.settings().find("tracker.files");
     if (it == book.settings().end()) return d;
-    const std::string where = (book.dir() / "book.json").string() + ": settings.tracker.files";
+    const std::string where = catalogue + ": settings.tracker.files";
     for (const std::string& entry : trackerFileEntries(it->second)) {
         if (!isContainedPath(entry)) {
             found.errors.push_back(where + ": \"" + entry + "\" must be a path inside the book");
@@ -133,7 +133,7 @@ int checkBook(const std::filesystem::path& dir, AssetProbe& probe, std::ostream&
     auto book = Book::openPartly(dir, found.errors);
     std::size_t scenes = 0;
     if (book) {
-        const Datasets datasets = checkDatasets(*book, probe, found);
+        const Datasets datasets = checkDatasets(*book, (dir / "book.json").string(), probe, found);
         // A verdict per file is kept across scenes: a video used by many scenes is opened once.
         SceneChecker checker(*book, probe, datasets, found);
         for (const auto& [name, file] : book->scenes()) {
