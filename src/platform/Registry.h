@@ -42,6 +42,7 @@ struct StaticInfo {
     std::string name;
     std::string type;
     std::string description;
+    std::vector<std::string> enumNames;  // an enumeration's value names, by number; empty otherwise
     std::function<Json()> save;
     std::function<void()> reset;
 };
@@ -215,6 +216,7 @@ public:
         s.name = std::move(name);
         s.description = std::move(description);
         s.type = FieldTraits<S>::typeName();
+        if constexpr (std::is_enum_v<S>) s.enumNames = EnumNames<S>::names();
         s.save = [variable] { return FieldTraits<S>::save(*variable); };
         s.reset = [variable, start] { *variable = start; };
         info_.statics.push_back(std::move(s));

@@ -335,7 +335,9 @@ void warnAboutRequired(const std::vector<Builder::Built>& built, LoadContext& ct
             if (v.is_null() || (v.is_array() && v.empty())) {
                 const std::string saved = ctx.location;
                 ctx.location = b.location + "." + name;
-                ctx.warning("is not set; " + b.type->name + " needs it and will skip that step");
+                ctx.warning("is not set; " + b.type->name + " needs it" +
+                            (f->description.empty() ? std::string() : " (" + f->description + ")") +
+                            " and will skip that step");
                 ctx.location = saved;
             }
         }
