@@ -13,6 +13,7 @@
 #include "backends/curl/CurlHttpClient.h"
 #include "backends/opencv/CameraInput.h"
 #include "backends/sim/tracker/SimTracker.h"
+#include "backends/sim/ui/RecordingUiPainter.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
 #include "runner/ScenarioRunner.h"
@@ -116,6 +117,8 @@ int playScenario(const std::filesystem::path& scenario, const PlayOptions& optio
     for (const auto& [key, value] : options.settings) runner.settings().set(key, value);
     runner.installPlatform = [](ScenarioRunner& r, App& app) {
         installHeadlessPlatform(app, HeadlessOptions{r.dataDir()});
+        // What the UI draws, kept each frame as the desktop's painter would draw it, for checks.
+        installRecordingUiPainter(app);
     };
     // A request sent in one frame has its reply by the next: wait (bounded) for transfers in flight.
     runner.afterFrame = [](App& app) {

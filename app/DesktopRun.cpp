@@ -4,7 +4,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "ColliderPointerBridge.h"
+#include "platform/physics/ColliderPointerBridge.h"
 #include "HeadlessPlatform.h"
 #include "backends/ffmpeg/DesktopMedia.h"
 #include "backends/sdl/DesktopDisplay.h"

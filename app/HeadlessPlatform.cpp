@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "ColliderPointerBridge.h"
+#include "platform/physics/ColliderPointerBridge.h"
 
 #include "backends/bullet/InstallBulletPhysics.h"
 #include "backends/curl/CurlHttpClient.h"

@@ -46,7 +46,7 @@ const char* const kArScene = R"({
       "components": [ { "type": "Camera", "cullingMask": 256, "depth": 1 } ],
       "children": [ { "name": "OnLock", "position": [0, 0, 10] } ] },
     { "name": "Page1", "components": [
-        { "type": "ImageTarget", "targetName": "page12" },
+        { "type": "ImageTarget", "targetName": "page12", "arCamera": "@CamPos/ARCamera" },
         { "type": "VDOTrackableEventHandler" },
         { "type": "ObjectManagerVDO", "ar_id": 1, "content": "@Page1/Anchor/Content", "onMarker": "@Page1/Anchor" } ],
       "children": [ { "name": "Anchor", "children": [

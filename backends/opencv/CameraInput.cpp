@@ -25,7 +25,6 @@ void CameraInput::beforeTrackerUpdate(double time) {
 }
 
 void CameraInput::afterTrackerUpdate(double time) {
-    poses_.apply(app_, tracker_);
     if (!options_.lockstep) takePicture(time);
 }
 
@@ -44,11 +43,7 @@ void CameraInput::takePicture(double time) {
         if (size_.area() > 0) tracker_.submitFrame(cv::Mat::zeros(size_, CV_8UC3));
         return;
     }
-    if (picture.size() != size_) {
-        size_ = picture.size();
-        // The tracker's own intrinsics for this size, so that the marker camera sees what it measured.
-        poses_.setFieldOfView(verticalFieldOfView(tracker_.intrinsicsFor(size_), size_.height));
-    }
+    size_ = picture.size();
     tracker_.submitFrame(picture);
     ++taken_;
     cv::Mat rgba;
@@ -95,8 +90,6 @@ CameraInput* installCameraInput(App& app, const std::string& device, const Camer
         try {
             const TargetDataset dataset = TargetDataset::load(location);
             tracker.addDataset(dataset);
-            // The width the tracker keeps: a name repeated in a later dataset keeps its first page.
-            for (const DatasetTarget& t : dataset.targets()) input->poses().setTargetWidth(t.name, tracker.targetWidth(t.name).value_or(t.width));
             app.log().info("tracker dataset " + location + ": " + std::to_string(dataset.targets().size()) + " target(s)");
         } catch (const DatasetError& e) {
             app.log().error(std::string("tracker dataset not loaded: ") + e.what() + "; its targets are not tracked");

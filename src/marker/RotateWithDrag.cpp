@@ -63,33 +63,7 @@ void RotateWithDrag::onLateUpdate() {
 ARBOOK_REGISTER(RotateWithDrag) {
     type.about(
         "turns a model with finger drags (about world Y, as a trackball, or with the camera pivot tilted)");
-    type.required("content", &RotateWithDrag::content, "panned sideways by two fingers")
-        .required("contentModel", &RotateWithDrag::contentModel, "turned by one finger")
-        .field("contentCam", &RotateWithDrag::contentCam,
-               "camera pivot tilted by vertical drags; \"CamPos\" when unset at start")
-        .field("isDragWithTwoFinger", &RotateWithDrag::isDragWithTwoFinger,
-               "one finger only turns about Y; two fingers pan `content` and tilt the camera pivot")
-        .field("isLimitY", &RotateWithDrag::isLimitY,
-               "holds the camera pivot's tilt within limitY_min and limitY_max")
-        .field("isTrackball", &RotateWithDrag::isTrackball,
-               "one finger turns the model about X and Y like a trackball")
-        .field("invertX", &RotateWithDrag::invertX, "turns the other way for horizontal drags")
-        .field("invertY", &RotateWithDrag::invertY, "turns the other way for vertical drags")
-        .state(
-            "limitY_min", [](const RotateWithDrag& r) { return r.limitYMin(); },
-            "the lowest tilt of the camera pivot, degrees (with isLimitY)")
-        .field("limitY_max", &RotateWithDrag::limitY_max,
-               "the highest tilt of the camera pivot, degrees (with isLimitY)")
-        .field("h", &RotateWithDrag::h, "last vertical drag amount, degrees")
-        .field("w", &RotateWithDrag::w, "last horizontal drag amount, degrees (turns) or world units (pan)")
-        .field("speedOneFingerDragX", &RotateWithDrag::speedOneFingerDragX,
-               "degrees of turn per pixel of a one-finger horizontal drag")
-        .field("speedOneFingerDragY", &RotateWithDrag::speedOneFingerDragY,
-               "degrees of turn per pixel of a one-finger vertical drag")
-        .field("speedTwoFingerDragX", &RotateWithDrag::speedTwoFingerDragX,
-               "world units of pan per pixel of a two-finger horizontal drag")
-        .field("speedTwoFingerDragY", &RotateWithDrag::speedTwoFingerDragY,
-               "degrees of tilt per pixel of a two-finger vertical drag");
+    type.base<ModalDragTurner>().requiredInherited("content");
 }
 
 }  // namespace arbook

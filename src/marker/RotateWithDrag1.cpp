@@ -35,28 +35,8 @@ void RotateWithDrag1::onLateUpdate() {
 }
 
 ARBOOK_REGISTER(RotateWithDrag1) {
-    type.about("the plain member of the drag-turning family");
-    type.required("content", &RotateWithDrag1::content, "panned sideways by two fingers")
-        .required("contentModel", &RotateWithDrag1::contentModel, "turned by one finger")
-        .field("contentCam", &RotateWithDrag1::contentCam,
-               "camera pivot tilted by two fingers; \"CamPos\" when unset at start")
-        .field("isDragWithTwoFinger", &RotateWithDrag1::isDragWithTwoFinger,
-               "one finger only turns about Y; two fingers pan `content` and tilt the camera pivot")
-        .field("invertX", &RotateWithDrag1::invertX, "turns the other way for horizontal drags")
-        .field("invertY", &RotateWithDrag1::invertY, "turns the other way for vertical drags")
-        .state(
-            "limitY_min", [](const RotateWithDrag1& r) { return r.limitYMin(); },
-            "the lowest tilt of the camera pivot, degrees (with isLimitY)")
-        .field("limitY_max", &RotateWithDrag1::limitY_max,
-               "the highest tilt of the camera pivot, degrees (with isLimitY)")
-        .field("h", &RotateWithDrag1::h, "last vertical drag amount, degrees")
-        .field("w", &RotateWithDrag1::w, "last horizontal drag amount, degrees (turns) or world units (pan)")
-        .field("speedOneFingerDragX", &RotateWithDrag1::speedOneFingerDragX,
-               "degrees of turn per pixel of a one-finger horizontal drag")
-        .field("speedTwoFingerDragX", &RotateWithDrag1::speedTwoFingerDragX,
-               "world units of pan per pixel of a two-finger horizontal drag")
-        .field("speedTwoFingerDragY", &RotateWithDrag1::speedTwoFingerDragY,
-               "degrees of tilt per pixel of a two-finger vertical drag");
+    type.about("the plain member of the drag-turning family: one finger turns about Y");
+    type.base<DragTurner>().requiredInherited("content");
 }
 
 }  // namespace arbook

@@ -3,7 +3,11 @@
 //
 // Euler convention: angles in degrees; a rotation (x, y, z) turns about Z first, then about X, then
 // about Y, all about the parent's fixed axes (so q = qY * qX * qZ). Angles read back from a rotation
-// lie in [0, 360). The coordinate system is left as glm's: right-handed, Y up.
+// lie in [0, 360).
+//
+// Space is left-handed: +X right, +Y up, +Z away from the viewer (Camera.h). Rotations are glm's
+// quaternions unchanged, so a positive turn about Y takes +Z towards +X and one about X takes +Y
+// towards +Z (seen along the axis from its positive end, a positive turn is clockwise).
 
 #define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>

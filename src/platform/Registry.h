@@ -183,6 +183,12 @@ public:
         return field(std::move(name), member, std::move(description));
     }
 
+    // Marks a field that a base declares as one this type uses without checking it.
+    TypeBuilder& requiredInherited(std::string name) {
+        info_.required.push_back(std::move(name));
+        return *this;
+    }
+
     // A bound operation; a result it returns is dropped when a binding calls it.
     // An operation without arguments, or one whose argument names are not given.
     template <class Owner, class R, class... A>

@@ -62,8 +62,8 @@ protected:
                 { "name": "MarkerCamera", "components": [ { "type": "Camera", "cullingMask": 1 } ] } ] },
             { "name": "LockCamera", "position": [0, 0, -110],
               "components": [ { "type": "Camera", "cullingMask": 256, "depth": 1 } ] },
-            { "name": "PageA", "components": [ { "type": "ImageTarget", "targetName": "pageA" } ] },
-            { "name": "PageB", "position": [5, 5, 5], "components": [ { "type": "ImageTarget", "targetName": "pageB" } ] }
+            { "name": "PageA", "components": [ { "type": "ImageTarget", "targetName": "pageA", "arCamera": "@Rig/MarkerCamera" } ] },
+            { "name": "PageB", "position": [5, 5, 5], "components": [ { "type": "ImageTarget", "targetName": "pageB", "arCamera": "@Rig/MarkerCamera" } ] }
         ] })";
     }
 
@@ -123,19 +123,23 @@ TEST_F(CameraRunTest, ThePageIsFoundPlacedInFrontOfTheCameraAndLost) {
     EXPECT_EQ(recorder.seen.back(), TrackerStatus::NoPose);
     EXPECT_EQ(target.status(), TrackerStatus::NoPose);
 
-    // In page widths, our camera axes (+Z forward, +Y up, -X right): right of centre is -x, above is +y.
+    // In page widths, our camera axes (+Z forward, +Y up, +X right): right of centre is +x, above is +y.
     ASSERT_GT(placed.size(), 10u);
     const Vec3 held = placed[placed.size() / 2];
-    EXPECT_NEAR(held.x, -kPageCentre[0] / kWidth, 0.05);
+    EXPECT_NEAR(held.x, kPageCentre[0] / kWidth, 0.05);
     EXPECT_NEAR(held.y, -kPageCentre[1] / kWidth, 0.05);
     EXPECT_NEAR(held.z, kPageCentre[2] / kWidth, 0.25);
-    // Square to the camera: the marker's +Z (into the page) is the camera's view direction.
-    EXPECT_GT(glm::dot(marker.forward(), camera.viewDirection()), 0.98f);
+    // Square to the camera: the marker's +Y (out of the page) faces the camera, its +Z (the page's top
+    // edge) is up the picture and its +X to the right.
+    EXPECT_LT(glm::dot(marker.up(), camera.viewDirection()), -0.98f);
+    EXPECT_GT(glm::dot(marker.forward(), camera.screenUp()), 0.98f);
+    EXPECT_GT(glm::dot(marker.right(), camera.screenRight()), 0.98f);
     // After the loss the node stays where it was last placed; the other page was never seen.
     EXPECT_NEAR(glm::length(eye.inverseTransformPoint(marker.position()) - placed.back()), 0, 1e-4);
     EXPECT_EQ(other.position(), Vec3(5, 5, 5));
 
-    // The marker camera's view matches the tracker's: 60 degrees across a 4:3 picture.
+    // The marker camera's view matches the tracker's: 60 degrees across a 4:3 picture, whose whole
+    // height the portrait screen shows.
     EXPECT_NEAR(camera.fieldOfView, 46.83, 0.05);
     EXPECT_FLOAT_EQ(lockCamera.fieldOfView, 60);
     // The feed had the camera picture, and lost it at the end of the file.

@@ -30,7 +30,7 @@ const char* const kGoodScene = R"({ "nodes": [
       "closebtn": "@Screen/Close", "likeBtn": "@Screen/Like", "backBtn": "@Screen/Back", "resetBtn": "@Screen/Reset",
       "resetCamera": "@Rig", "panelAdjustModel": "@Screen/Adjust", "onLock": "@OnLock", "canvasFull": "@Full",
       "arCam": "@ARCamera", "posCam": "@LockCamera" } ] },
-  { "name": "Page12", "components": [ { "type": "ImageTarget", "targetName": "page12" },
+  { "name": "Page12", "components": [ { "type": "ImageTarget", "targetName": "page12", "arCamera": "@ARCamera" },
                                       { "type": "ObjectManagerVDO", "content": "@Page12/Content" } ],
     "children": [ { "name": "Content", "components": [
         { "type": "MeshFilter", "mesh": "models/screen.gltf" }, { "type": "Renderer" },

@@ -41,8 +41,14 @@ TEST_F(GltfLoaderTest, CubeComesWithItsColourTrianglesAndNodeTransform) {
     EXPECT_EQ(p.indices.size(), 36u);
     EXPECT_EQ(p.baseColor, (Color{1, 0, 0, 1}));
     EXPECT_EQ(p.image, -1);
-    // The node's translation is applied to every vertex.
-    for (const MeshVertex& v : p.vertices) EXPECT_NEAR(std::abs(v.position.x - 2), 0.5f, 1e-6f);
+    // The node's translation is applied to every vertex, and glTF's right-handed axes become the
+    // scene's left-handed ones: X negated, with the normals, so each side face still faces outwards.
+    for (const MeshVertex& v : p.vertices) {
+        EXPECT_NEAR(std::abs(v.position.x + 2), 0.5f, 1e-6f);
+        if (std::abs(v.normal.x) > 0.5f) {
+            EXPECT_EQ(v.normal.x > 0, v.position.x + 2 > 0);
+        }
+    }
 }
 
 TEST_F(GltfLoaderTest, BrokenFilesAreRefusedWithAnErrorNamingThem) {

@@ -452,7 +452,10 @@ std::optional<ModelData> loadGltfModel(const fs::path& file, const fs::path& roo
     Flattener flattener(model, data);
     for (int root : roots) {
         std::string why;
-        if (!flattener.node(root, Mat4(1.0f), 0, why)) {
+        // glTF is right-handed and the scene left-handed: X is negated at the root (positions, normals
+        // and node transforms with them), so a model looks as its author drew it, its front (+Z) and
+        // up (+Y) kept. The mirror reverses the triangles' winding; nothing is culled by it.
+        if (!flattener.node(root, glm::scale(Mat4(1.0f), Vec3(-1, 1, 1)), 0, why)) {
             error = name + ": " + why;
             return std::nullopt;
         }

@@ -5,6 +5,8 @@
 // kMaxFileBytes, pictures larger than kMaxImageSide on a side, external files outside `root`,
 // sparse accessors, and accessors, buffer views or indices that point outside their data. A
 // refused or broken file gives nullopt and an error that names it.
+//
+// glTF's right-handed axes become the scene's left-handed ones by negating X (Math.h).
 
 #include <cstddef>
 #include <filesystem>

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/App.h"
+#include "platform/Node.h"
 #include "platform/Registry.h"
+#include "platform/physics/Camera.h"
+#include "platform/physics/Screen.h"
 #include "platform/tracker/Tracker.h"
 
 namespace arbook {
@@ -12,6 +15,8 @@ ARBOOK_REGISTER(ImageTarget) {
     type.about("a printed page the tracker follows: its node takes the page's pose while the page is seen");
     type.field("targetName", &ImageTarget::targetName,
                "the page's target name in the book's tracker datasets (`arbook check` looks it up)")
+        .required("arCamera", &ImageTarget::arCamera,
+                  "the camera the page is seen through: the node is placed relative to it")
         .op("SetTracking", &ImageTarget::setTracking, {"on"},
             "starts (true) or stops (false) tracking this page");
 }
@@ -95,6 +100,31 @@ void ImageTarget::receive(TrackerStatus status) {
     const TrackerStatus previous = reported_;
     reported_ = status;
     report(previous, status);
+}
+
+bool ImageTarget::place(const TargetPose& pose) {
+    Camera* camera = arCamera.get();
+    if (!camera) {
+        if (!cameraMissingLogged_) {
+            cameraMissingLogged_ = true;
+            log().error("ImageTarget \"" + targetName + "\" on \"" + node().path() +
+                        "\": no arCamera set, so the page's content is not placed on the page");
+        }
+        return false;
+    }
+    cameraMissingLogged_ = false;
+    const Node& eye = camera->node();
+    const Quat eyeRotation = eye.rotation();
+    node().setPosition(eye.position() + eyeRotation * pose.position);
+    node().setRotation(glm::normalize(eyeRotation * pose.rotation));
+    return true;
+}
+
+void ImageTarget::takeLens(const CameraLens& lens) {
+    Camera* camera = arCamera.get();
+    if (!camera) return;
+    const Screen& screen = Screen::of(app());
+    if (const std::optional<float> fov = shownFieldOfView(lens, screen.width(), screen.height())) camera->fieldOfView = *fov;
 }
 
 void ImageTarget::report(TrackerStatus previous, TrackerStatus current) {

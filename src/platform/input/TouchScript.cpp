@@ -1,5 +1,6 @@
-#include "backends/sim/input/TouchScript.h"
+#include "platform/input/TouchScript.h"
 
+#include "platform/App.h"
 #include "platform/input/TouchInput.h"
 
 namespace arbook {
@@ -31,6 +32,16 @@ void TouchScript::feedFrame() {
     auto steps = std::move(frames_.front());
     frames_.pop_front();
     for (auto& step : steps) step(input_);
+}
+
+TouchInput& provideScriptedTouches(App& app) {
+    TouchInput& input = app.services().provide<TouchInput>(std::make_unique<TouchInput>());
+    app.services().provide<TouchScript>(std::make_unique<TouchScript>(input));
+    return input;
+}
+
+void runTouchScript(App& app, const TouchInput& input) {
+    if (auto* script = app.services().find<TouchScript>(); script && &script->input() == &input) script->feedFrame();
 }
 
 }  // namespace arbook

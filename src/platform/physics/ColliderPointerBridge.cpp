@@ -1,19 +1,22 @@
-#include "ColliderPointerBridge.h"
+#include "platform/physics/ColliderPointerBridge.h"
 
 #include "platform/App.h"
-#include "platform/physics/ColliderInput.h"
 #include "platform/ui/UIInput.h"
 #include "platform/ui/UiInstall.h"
 
 namespace arbook {
 
-void ColliderPointerBridge::onWorldPointer(const WorldPointerSample& sample) {
+PointerState ColliderPointerBridge::colliderPointer(const WorldPointerSample& sample) {
     PointerState state;
     state.position = sample.position;
     state.present = sample.present && !sample.overUi;
     state.down = sample.pressed && !sample.pressOnUi;
     state.up = sample.released && !sample.pressOnUi;
-    ColliderInput::of(app_).update(state);
+    return state;
+}
+
+void ColliderPointerBridge::onWorldPointer(const WorldPointerSample& sample) {
+    ColliderInput::of(app_).update(colliderPointer(sample));
 }
 
 void ColliderPointerBridge::install(App& app) {

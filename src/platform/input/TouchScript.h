@@ -2,6 +2,10 @@
 // Finger gestures queued frame by frame, for tests and scenarios: frame 0 is the next frame the app
 // runs, frame 1 the one after it, and so on. Gestures queued with overlapping frames run together
 // (two drags starting on the same frame are a two-finger gesture).
+//
+// Every input backend (headless or a window) provides a script beside its TouchInput
+// (provideScriptedTouches) and runs the script's steps of each frame just before it builds the frame's
+// touches (runTouchScript), so that scripted gestures work the same over any backend.
 
 #include <cstddef>
 #include <deque>
@@ -12,6 +16,7 @@
 
 namespace arbook {
 
+class App;
 class TouchInput;
 
 class TouchScript {
@@ -43,5 +48,11 @@ private:
     TouchInput& input_;
     std::deque<std::vector<std::function<void(TouchInput&)>>> frames_;
 };
+
+// Provides a new TouchInput service and a TouchScript service that feeds it, replacing any before;
+// returns the input.
+TouchInput& provideScriptedTouches(App& app);
+// Runs the current frame's steps of the app's TouchScript, if it has one that feeds `input`.
+void runTouchScript(App& app, const TouchInput& input);
 
 }  // namespace arbook
