@@ -16,6 +16,7 @@
 #include "backends/sim/ui/RecordingUiPainter.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
+#include "platform/Screen.h"
 #include "runner/ScenarioRunner.h"
 
 namespace arbook {
@@ -143,7 +144,14 @@ bool installRunTracker(App& app, const RunOptions& options, bool virtualClock, s
     // A video file under the virtual clock: every run tracks the same frames the same way. A camera
     // runs on the wall clock and is never waited for.
     input.lockstep = virtualClock && !namesCamera(options.camera);
+    input.loopVideo = !options.once;
     return installCameraInput(app, options.camera, input, error) != nullptr;
+}
+
+bool cameraRunEnded(App& app, const RunOptions& options) {
+    if (!options.once) return false;
+    const auto* input = dynamic_cast<const CameraInput*>(app.services().find<CameraFeed>());
+    return input && input->finished();
 }
 
 int runBook(const RunOptions& options) {
@@ -156,12 +164,14 @@ int runBook(const RunOptions& options) {
         std::cerr << "error: " << error << "\n";
         return 1;
     }
+    // Headless, a window size asked for is the size of the screen the book runs on.
+    if (options.windowWidth > 0 && options.windowHeight > 0) Screen::of(app).setSize(options.windowWidth, options.windowHeight);
     app.setSceneSource(std::make_unique<BookSceneSource>(*book));
     if (!app.loadScene(options.scene.empty() ? book->firstScene() : options.scene)) return 1;
     // A live camera delivers in real time: its frames are paced by the wall clock, not run flat out.
     const bool realTime = !options.camera.empty() && namesCamera(options.camera);
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < options.frames; ++i) {
+    for (int i = 0; i < options.frames && !cameraRunEnded(app, options); ++i) {
         if (realTime) std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000LL / 60));
         app.tick(1.0 / 60);
     }

@@ -3,7 +3,7 @@
 #include "platform/App.h"
 #include "platform/gui/GuiRecorder.h"
 #include "platform/input/TouchScript.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "runner/ScenarioRunner.h"
 
 namespace arbook {

@@ -6,7 +6,7 @@
 #include "platform/Node.h"
 #include "platform/physics/Camera.h"
 #include "platform/physics/Cameras.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "runner/ScenarioRunner.h"
 
 namespace arbook {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "backends/opencv/PagePictureFeed.h"
 #include "backends/sdl/GlRenderer.h"
 #include "backends/sdl/PngWriter.h"
 #include "backends/sdl/SdlWindow.h"
-#include "platform/physics/Screen.h"
-#include "backends/opencv/PagePictureFeed.h"
+#include "platform/Screen.h"
 #include "runner/ScenarioRunner.h"
 
 namespace arbook {

@@ -5,7 +5,7 @@
 #include "backends/opencv/PagePictureFeed.h"
 #include "backends/sim/tracker/ScriptedTracker.h"
 #include "platform/physics/Camera.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/tracker/ImageTarget.h"
 #include "runner/ScenarioRunner.h"
 

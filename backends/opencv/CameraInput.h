@@ -27,6 +27,8 @@ struct CameraInputOptions {
     // Wait for the tracker's analysis of each picture inside the frame that takes it (virtual-clock
     // runs only: it holds the frame loop for the analysis).
     bool lockstep = false;
+    // A video file starts again at its end instead of ending the input.
+    bool loopVideo = false;
 };
 
 class CameraInput : public CameraFeed {
@@ -46,10 +48,22 @@ public:
     std::uint64_t picturesTaken() const { return taken_; }
     // True once the source has ended and the tracker has been shown that nothing is in view.
     bool finished() const { return finished_; }
+    // True while a camera delivers no pictures (it ended, or none came for kStallSeconds): the feed
+    // then shows the pupil a message instead of the camera's picture.
+    bool cameraMissing() const { return missing_; }
+
+    // App time without a picture from a camera after which it counts as no longer delivering.
+    static constexpr double kStallSeconds = 3.0;
+    // The message the feed shows while the camera delivers nothing, a line per entry.
+    static const std::vector<std::string>& missingCameraMessage();
 
 private:
     // Takes the source's newest picture, if any, to the tracker and the feed.
     void takePicture(double time);
+    // The camera delivers nothing: one log line, the message on the feed, the pages lost.
+    void showMissingCamera(const std::string& why);
+    // The tracker is shown an empty picture, so every page it followed is lost rather than kept.
+    void blankTracker();
 
     App& app_;
     std::unique_ptr<FrameSource> source_;
@@ -59,6 +73,9 @@ private:
     cv::Size size_;  // of the last picture
     std::uint64_t taken_ = 0;
     bool finished_ = false;
+    bool missing_ = false;
+    double lastPictureTime_ = 0;  // app time of the last picture (or of the first poll)
+    bool polled_ = false;
 };
 
 // Makes `device` (a camera number, a /dev/video path or a video file) the tracker's input: installs

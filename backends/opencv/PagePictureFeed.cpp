@@ -16,7 +16,7 @@
 #include "platform/Node.h"
 #include "platform/Settings.h"
 #include "platform/physics/Camera.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/storage/RelativePath.h"
 #include "platform/tracker/ImageTarget.h"
 #include "platform/tracker/Tracker.h"

@@ -3,7 +3,10 @@
 #include "backends/sdl/GlHeaders.h"
 #include "backends/sdl/GlUiPainter.h"
 #include "platform/App.h"
+#include "platform/Screen.h"
 #include "platform/gui/GuiDrawing.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/ScreenFrame.h"
 
 namespace arbook {
 

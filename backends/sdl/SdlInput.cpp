@@ -5,8 +5,8 @@
 #include "backends/sdl/DesktopDisplay.h"
 #include "platform/App.h"
 #include "platform/input/TouchInput.h"
+#include "platform/Screen.h"
 #include "platform/input/TouchScript.h"
-#include "platform/physics/Screen.h"
 #include "platform/ui/UIInput.h"
 
 namespace arbook {

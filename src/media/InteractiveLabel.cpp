@@ -9,7 +9,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/physics/Camera.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 
 namespace arbook {
 

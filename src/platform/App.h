@@ -51,6 +51,7 @@ public:
 
     Log& log() { return log_; }
     Services& services() { return services_; }
+    const Services& services() const { return services_; }
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
     template <class I>

@@ -16,7 +16,7 @@
 #include "platform/Node.h"
 #include "platform/SceneLoader.h"
 #include "platform/physics/Camera.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/tracker/ImageTarget.h"
 
 namespace arbook {

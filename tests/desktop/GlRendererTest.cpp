@@ -19,7 +19,7 @@
 #include "platform/physics/LineRenderer.h"
 #include "platform/physics/MeshFilter.h"
 #include "platform/physics/Renderer.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/tracker/CameraFeed.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

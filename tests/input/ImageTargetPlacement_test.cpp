@@ -11,7 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/physics/Camera.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/tracker/ImageTarget.h"
 
 using namespace arbook;

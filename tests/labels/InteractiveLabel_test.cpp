@@ -10,7 +10,7 @@
 #include "platform/App.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Camera.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/physics/SphereCollider.h"
 
 using namespace arbook;

@@ -6,7 +6,7 @@
 #include "platform/App.h"
 #include "platform/physics/Camera.h"
 #include "platform/physics/Cameras.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 
 using namespace arbook;
 using arbook::test::expectVec;

@@ -2,7 +2,7 @@
 
 #include "platform/App.h"
 #include "platform/input/TouchInput.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 
 namespace arbook {
 

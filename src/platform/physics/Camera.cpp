@@ -7,8 +7,8 @@
 #include "platform/App.h"
 #include "platform/Registry.h"
 #include "platform/physics/Cameras.h"
+#include "platform/Screen.h"
 #include "platform/physics/LayerMask.h"
-#include "platform/physics/Screen.h"
 
 namespace arbook {
 

@@ -6,7 +6,7 @@
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/physics/Camera.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/tracker/Tracker.h"
 
 namespace arbook {

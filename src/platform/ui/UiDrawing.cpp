@@ -1,6 +1,7 @@
 #include "platform/ui/UiDrawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/App.h"
@@ -97,7 +98,8 @@ DrawCommand textRun(const Text& text, const UiDrawItem& item) {
     c.frame = item.frame;
     c.text = std::string(text.shown());
     c.font = text.font;
-    c.fontSize = text.fontSize;
+    // Font sizes are layout pixels: drawn at the canvas's scale, like the rectangle.
+    c.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * item.frame.scale)));
     c.color = faded(text.color, item.alpha);
     const int a = static_cast<int>(text.alignment);
     c.vertical = a / 3 == 0 ? VerticalAlign::Top : a / 3 == 1 ? VerticalAlign::Middle : VerticalAlign::Bottom;

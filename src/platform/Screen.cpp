@@ -1,4 +1,4 @@
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 
 #include <algorithm>
 #include <cmath>
