@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "DesktopRun.h"
+#include "ExitCodes.h"
 #include "HeadlessPlatform.h"
+#include "check/BookCheck.h"
+#include "check/DesktopAssetProbe.h"
 #include "backends/curl/CurlHttpClient.h"
 #include "backends/opencv/CameraInput.h"
 #include "backends/sim/tracker/SimTracker.h"
@@ -19,47 +22,64 @@
 namespace arbook {
 
 int checkBook(const std::filesystem::path& dir) {
-    std::vector<std::string> errors;
-    auto book = Book::open(dir, errors);
-    if (!book) {
-        for (const auto& e : errors) std::cout << "error: " << e << "\n";
-        return 1;
-    }
-    std::size_t errorCount = 0, warningCount = 0;
-    for (const auto& [name, file] : book->scenes()) {
-        App app;
-        book->applySettings(app.settings());
-        SceneProblems problems;
-        SceneLoader::stageFile(app, *book, file, problems);
-        for (const auto& e : problems.errors) std::cout << "error: " << e << "\n";
-        for (const auto& w : problems.warnings) std::cout << "warning: " << w << "\n";
-        errorCount += problems.errors.size();
-        warningCount += problems.warnings.size();
-    }
-    std::cout << book->name() << ": " << book->scenes().size() << " scene(s), " << errorCount << " error(s), "
-              << warningCount << " warning(s)\n";
-    return errorCount ? 1 : 0;
+    DesktopAssetProbe probe;
+    return checkBook(dir, probe, std::cout, std::cerr);
 }
 
+namespace {
+
+// Each field's value in a component made afresh, as scene data writes it; null for abstract types
+// (their fields show their defaults under the types derived from them).
+std::vector<Json> fieldDefaults(const TypeInfo& t) {
+    std::vector<Json> out(t.fields.size());
+    if (!t.make) return out;
+    auto fresh = t.make();
+    for (std::size_t i = 0; i < t.fields.size(); ++i) {
+        if (!t.fields[i].readOnly) out[i] = t.fields[i].save(t.fields[i].self(*fresh));
+    }
+    return out;
+}
+
+std::string withDescription(const std::string& text, const std::string& description) {
+    return description.empty() ? text : text + "  -- " + description;
+}
+
+}  // namespace
+
 int listTypes(bool json) {
-    const auto types = Registry::instance().all();
+    auto types = Registry::instance().all();
+    types.push_back(&Registry::instance().nodeType());
     if (json) {
         Json all = Json::array();
         for (const TypeInfo* t : types) {
+            const auto defaults = fieldDefaults(*t);
             Json o = Json::object();
             o["name"] = t->name;
             if (!t->baseName.empty()) o["base"] = t->baseName;
+            if (t->abstract) o["abstract"] = true;
+            o["description"] = t->description;
             o["fields"] = Json::array();
-            for (const auto& f : t->fields) {
-                Json fj = {{"name", f.name}, {"type", f.type}};
+            for (std::size_t i = 0; i < t->fields.size(); ++i) {
+                const auto& f = t->fields[i];
+                Json fj = {{"name", f.name}, {"type", f.type}, {"description", f.description}};
                 if (f.readOnly) fj["readOnly"] = true;
+                else if (t->make) fj["default"] = defaults[i];
+                if (std::find(t->required.begin(), t->required.end(), f.name) != t->required.end()) fj["required"] = true;
                 o["fields"].push_back(std::move(fj));
             }
             o["operations"] = Json::array();
-            for (const auto& op : t->operations) o["operations"].push_back({{"name", op.name}, {"args", op.args}});
+            for (const auto& op : t->operations) {
+                o["operations"].push_back(
+                    {{"name", op.name}, {"args", op.args}, {"argNames", op.argNames}, {"description", op.description}});
+            }
             if (!t->statics.empty()) {
                 o["statics"] = Json::array();
-                for (const auto& s : t->statics) o["statics"].push_back({{"name", s.name}, {"type", s.type}});
+                for (const auto& s : t->statics)
+                    o["statics"].push_back({{"name", s.name}, {"type", s.type}, {"description", s.description}});
+            }
+            if (!t->sceneNeeds.empty()) {
+                o["needsInScene"] = Json::array();
+                for (const auto& n : t->sceneNeeds) o["needsInScene"].push_back({{"type", n.type}, {"why", n.why}});
             }
             all.push_back(std::move(o));
         }
@@ -67,16 +87,27 @@ int listTypes(bool json) {
         return 0;
     }
     for (const TypeInfo* t : types) {
-        std::cout << t->name << (t->baseName.empty() ? "" : " : " + t->baseName) << (t->abstract ? " (abstract)" : "")
+        const auto defaults = fieldDefaults(*t);
+        std::cout << withDescription(t->name + (t->baseName.empty() ? "" : " : " + t->baseName) +
+                                         (t->abstract ? " (abstract)" : ""),
+                                     t->description)
                   << "\n";
-        for (const auto& f : t->fields)
-            std::cout << (f.readOnly ? "  state " : "  field ") << f.name << ": " << f.type << "\n";
-        for (const auto& op : t->operations) {
-            std::cout << "  op    " << op.name << "(";
-            for (std::size_t i = 0; i < op.args.size(); ++i) std::cout << (i ? ", " : "") << op.args[i];
-            std::cout << ")\n";
+        for (std::size_t i = 0; i < t->fields.size(); ++i) {
+            const auto& f = t->fields[i];
+            const bool required = std::find(t->required.begin(), t->required.end(), f.name) != t->required.end();
+            std::string line = std::string(f.readOnly ? "  state " : "  field ") + f.name + ": " + f.type;
+            if (!f.readOnly && t->make) line += " = " + defaults[i].dump();
+            if (required) line += " (required)";
+            std::cout << withDescription(line, f.description) << "\n";
         }
-        for (const auto& s : t->statics) std::cout << "  static " << s.name << ": " << s.type << "\n";
+        for (const auto& op : t->operations) {
+            std::string line = "  op    " + op.name + "(";
+            for (std::size_t i = 0; i < op.args.size(); ++i)
+                line += (i ? ", " : "") + op.args[i] + (i < op.argNames.size() && !op.argNames[i].empty() ? " " + op.argNames[i] : "");
+            std::cout << withDescription(line + ")", op.description) << "\n";
+        }
+        for (const auto& s : t->statics) std::cout << withDescription("  static " + s.name + ": " + s.type, s.description) << "\n";
+        for (const auto& n : t->sceneNeeds) std::cout << "  needs a " << n.type << " in its scene: " << n.why << "\n";
     }
     return 0;
 }
@@ -99,7 +130,9 @@ int playScenario(const std::filesystem::path& scenario, const PlayOptions& optio
             curl->pump();
         }
     };
-    return runner.runFile(scenario);
+    // The runner tells a failed expectation (1) from a scenario that cannot run as written (2); both
+    // are work that failed, exit 1, as every subcommand has it (ExitCodes.h). The message says which.
+    return runner.runFile(scenario) == 0 ? kExitOk : kExitFailed;
 }
 
 bool installRunTracker(App& app, const RunOptions& options, bool virtualClock, std::string& error) {

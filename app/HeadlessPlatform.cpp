@@ -8,6 +8,7 @@
 #include "backends/curl/CurlHttpClient.h"
 #include "backends/desktop/DesktopStorage.h"
 #include "backends/sdl/render/GltfAnimationSource.h"
+#include "backends/sim/storage/SimDeviceIdentity.h"
 #include "backends/sim/gui/SimGui.h"
 #include "backends/sim/input/SimInput.h"
 #include "backends/sim/media/SimMedia.h"
@@ -25,6 +26,9 @@ void installHeadlessPlatform(App& app, const HeadlessOptions& options) {
     // app; but a headless run opens no browser and draws from a seeded generator.
     DesktopStorage storage = installDesktopStorage(app, s.get("book.dir", "."));
     storage.folders.setPlatform(s.get("platform") == "android" ? PlatformKind::Android : PlatformKind::Other);
+    // A fixed device id, so that scenarios can check requests whole (the stored id is random).
+    if (const std::string id = s.get("device.id"); !id.empty())
+        app.services().provide<DeviceIdentity>(std::make_unique<SimDeviceIdentity>(id));
     app.services().provide<UrlOpener>(std::make_unique<RecordingUrlOpener>(app.log()));
     app.services().provide<Random>(
         std::make_unique<Random>(static_cast<std::uint32_t>(s.getNumber("random.seed", 5489))));

@@ -2,15 +2,20 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <limits>
 #include <unistd.h>
 
+#include "CommandLine.h"
 #include "Commands.h"
+#include "ExitCodes.h"
+#include "NewBook.h"
 #include "TargetsCommand.h"
 #include "backends/sdl/WindowFit.h"
 #include "service/DevService.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"arbook: the augmented-reality companion of a printed textbook"};
+    cli.name("arbook");
     cli.require_subcommand(1);
 
     std::string book = "books/demo";
@@ -19,7 +24,7 @@ int main(int argc, char** argv) {
     auto* run = cli.add_subcommand("run", "run a book: in a window when there is a display, else headless");
     run->add_option("BOOK", book, "the book folder")->capture_default_str();
     auto* framesOption = run->add_option("--frames", runOptions.frames, "how many frames of 1/60 s to run (a window: until closed)")
-        ->capture_default_str()->check(CLI::NonNegativeNumber);
+        ->capture_default_str()->check(arbook::wholeNumber(0, std::numeric_limits<int>::max()));
     run->add_option("--screenshot", screenshot, "write the last frame to this PNG file (drawn offscreen)");
     run->add_option("--scene", runOptions.scene, "the scene to start with (default: the book's first)");
     run->add_option("--camera", runOptions.camera,
@@ -38,13 +43,18 @@ int main(int argc, char** argv) {
     targetsBuild->add_option("--out", targetsOptions.out, "DIR/NAME: where the dataset goes (DIR/NAME.xml and DIR/NAME.dat)")->required();
     targetsBuild->add_flag("--explain", targetsOptions.explain, "print the parts of each page's rating");
     targetsBuild->add_option("--show", targetsOptions.show, "write each page into this folder with its features drawn");
-    targetsBuild->add_option("--width-m", targetsOptions.widthMetres, "printed page width in metres")->capture_default_str();
+    targetsBuild->add_option("--width-m", targetsOptions.widthMetres, "printed page width in metres")
+        ->capture_default_str()->check(arbook::positiveNumber());
     targetsBuild->add_option("--warn-below", targetsOptions.warnBelow, "warn about pages whose trackability is below this")
-        ->capture_default_str();
+        ->capture_default_str()->check(arbook::wholeNumber(0, 100));
 
     std::string checkDir;
     auto* check = cli.add_subcommand("check", "load every scene of a book and print every error");
     check->add_option("BOOK", checkDir, "the book folder")->required();
+
+    std::string newDir;
+    auto* newBook = cli.add_subcommand("new", "write a template book to start from (docs/making-a-book.md)");
+    newBook->add_option("DIR", newDir, "the folder of the new book; must not exist or be empty")->required();
 
     bool json = false;
     auto* types = cli.add_subcommand("types", "list every registered type with its fields and operations");
@@ -66,17 +76,16 @@ int main(int argc, char** argv) {
         "service", "a development stand-in for the web service (likes, registration, view counts) on loopback");
     service->add_option("--address", serviceOptions.address, "listen address (loopback only unless --allow-remote)")
         ->capture_default_str();
-    service->add_option("--port", servicePort, "port (0: any free one)")->capture_default_str();
+    service->add_option("--port", servicePort, "port (0: any free one)")
+        ->capture_default_str()->check(arbook::wholeNumber(0, 65535));
     service->add_option("--db", serviceDb, "the SQLite file that keeps registrations, likes and counts")
         ->capture_default_str();
     service->add_flag("--allow-remote", serviceOptions.allowRemote, "listen on a non-loopback address");
 
-    CLI11_PARSE(cli, argc, argv);
+    cli.add_subcommand("help", "print the help of arbook or of a subcommand: arbook help SUBCOMMAND");
+
+    if (auto done = arbook::parseCommandLine(cli, argc, argv, std::cout, std::cerr)) return *done;
     if (*service) {
-        if (servicePort < 0 || servicePort > 65535) {
-            std::cerr << "--port must be 0 to 65535\n";
-            return 2;
-        }
         serviceOptions.port = static_cast<std::uint16_t>(servicePort);
         serviceOptions.database = serviceDb;
         return arbook::runDevService(serviceOptions);
@@ -87,25 +96,32 @@ int main(int argc, char** argv) {
         runOptions.screenshot = screenshot;
         if (!windowSize.empty() &&
             !arbook::parseWindowSize(windowSize.c_str(), runOptions.windowWidth, runOptions.windowHeight)) {
-            std::cerr << "--window takes WxH in pixels (e.g. 1280x720), found \"" << windowSize << "\"\n";
-            return 2;
+            return arbook::usageError(std::cerr, "run", "--window takes WxH in pixels (e.g. 1280x720), found \"" + windowSize + "\"");
+        }
+        // The screenshot's folder is checked before any frame runs, not after all of them.
+        if (!screenshot.empty()) {
+            std::string why;
+            if (!arbook::canWriteFile(screenshot, why)) {
+                std::cerr << "arbook run: cannot write the screenshot " << screenshot << ": " << why << "\n";
+                return arbook::kExitFailed;
+            }
         }
         return arbook::runBook(runOptions);
     }
     if (*targetsBuild) return arbook::buildTargets(targetsOptions, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
     if (*check) return arbook::checkBook(checkDir);
+    if (*newBook) return arbook::writeNewBook(newDir, std::cout, std::cerr);
     if (*types) return arbook::listTypes(json);
     if (*play) {
         playOptions.dataDir = playData;
         for (const auto& kv : playSettings) {
             const auto eq = kv.find('=');
             if (eq == std::string::npos || eq == 0) {
-                std::cerr << "--setting takes KEY=VALUE, found \"" << kv << "\"\n";
-                return 2;
+                return arbook::usageError(std::cerr, "play", "--setting takes KEY=VALUE, found \"" + kv + "\"");
             }
             playOptions.settings.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
         }
         return arbook::playScenario(scenario, playOptions);
     }
-    return 2;
+    return arbook::kExitUsage;
 }

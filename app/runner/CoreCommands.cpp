@@ -1,6 +1,9 @@
 // The scenario commands of the runtime itself: set-up, time, calls, fields and expectations on nodes.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "platform/Registry.h"
@@ -93,6 +96,48 @@ std::string dumpNode(Node& n, int depth) {
     return s.str();
 }
 
+// The forms of `expect log` and `expect nolog`: a whole line, or with `contains` a line holding the
+// text; for nolog, `since-mark` looks from the last `mark` instead of from the last matched line.
+struct LogMatch {
+    std::string text;
+    bool contains = false;
+    bool sinceMark = false;
+    bool matches(const std::string& line) const { return contains ? line.find(text) != std::string::npos : line == text; }
+};
+
+LogMatch logMatch(const ScenarioRunner::Args& args, bool allowSinceMark) {
+    LogMatch m;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "contains") m.contains = true;
+        else if (allowSinceMark && args[i] == "since-mark") m.sinceMark = true;
+        else throw ScenarioError("unexpected \"" + args[i] + "\" before the text (contains" +
+                                 std::string(allowSinceMark ? ", since-mark" : "") + ")");
+    }
+    m.text = args.back();
+    return m;
+}
+
+// `VALUE ~TOL` (a number within TOL) or `LOW..HIGH` (a number in the range, both ends in); nullopt
+// for any other VALUE.
+std::optional<std::pair<double, double>> numberBounds(const std::string& value, const std::string* tolerance) {
+    auto number = [](const std::string& t, double& out) {
+        char* end = nullptr;
+        out = std::strtod(t.c_str(), &end);
+        return !t.empty() && end && *end == '\0' && std::isfinite(out);
+    };
+    double a = 0, b = 0;
+    if (tolerance) {
+        if (tolerance->size() < 2 || (*tolerance)[0] != '~' || !number(tolerance->substr(1), b) || b < 0)
+            throw ScenarioError("a tolerance is ~NUMBER (0 or more), found \"" + *tolerance + "\"");
+        if (!number(value, a)) throw ScenarioError("a tolerance needs a number VALUE, found \"" + value + "\"");
+        return std::make_pair(a - b, a + b);
+    }
+    const auto dots = value.find("..");
+    if (dots == std::string::npos || !number(value.substr(0, dots), a) || !number(value.substr(dots + 2), b)) return std::nullopt;
+    if (a > b) throw ScenarioError("a range is LOW..HIGH with LOW at most HIGH, found \"" + value + "\"");
+    return std::make_pair(a, b);
+}
+
 }  // namespace
 
 ARBOOK_SCENARIO_COMMAND(book, "book", "book DIR", 1, 1) {
@@ -162,9 +207,10 @@ ARBOOK_SCENARIO_COMMAND(mark, "mark", "mark", 0, 0) {
 
 ARBOOK_SCENARIO_COMMAND(dump, "dump", "dump NODE", 1, 1) { runner.out() << dumpNode(runner.node(args[0]), 0); }
 
-ARBOOK_SCENARIO_COMMAND(expectLog, "expect log", "expect log \"TEXT\"", 1, 1) {
+ARBOOK_SCENARIO_COMMAND(expectLog, "expect log", "expect log [contains] \"TEXT\"", 1, 2) {
+    const LogMatch m = logMatch(args, false);
     for (const LogLine& line : runner.app().log().lines()) {
-        if (line.seq >= runner.logCursor && line.text == args[0]) {
+        if (line.seq >= runner.logCursor && m.matches(line.text)) {
             runner.logCursor = line.seq + 1;
             return;
         }
@@ -173,13 +219,16 @@ ARBOOK_SCENARIO_COMMAND(expectLog, "expect log", "expect log \"TEXT\"", 1, 1) {
     for (const LogLine& line : runner.app().log().lines()) {
         if (line.seq >= runner.logCursor) recent += "\n    " + line.text;
     }
-    throw ScenarioFailure("no such line since the last matched one; written since:" +
+    throw ScenarioFailure(std::string(m.contains ? "no line containing it" : "no such line") +
+                          " since the last matched one; written since:" +
                           (recent.empty() ? std::string(" nothing") : recent));
 }
 
-ARBOOK_SCENARIO_COMMAND(expectNolog, "expect nolog", "expect nolog \"TEXT\"", 1, 1) {
+ARBOOK_SCENARIO_COMMAND(expectNolog, "expect nolog", "expect nolog [contains] [since-mark] \"TEXT\"", 1, 3) {
+    const LogMatch m = logMatch(args, true);
+    const std::uint64_t from = m.sinceMark ? runner.markSeq : runner.logCursor;
     for (const LogLine& line : runner.app().log().lines()) {
-        if (line.seq >= runner.logCursor && line.text == args[0]) throw ScenarioFailure("the line was written");
+        if (line.seq >= from && m.matches(line.text)) throw ScenarioFailure("the line was written: " + line.text);
     }
 }
 
@@ -198,11 +247,17 @@ ARBOOK_SCENARIO_COMMAND(expectShown, "expect shown", "expect shown NODE yes|no",
     if (got != yesNoArg(args[1])) throw ScenarioFailure(got ? "yes" : "no");
 }
 
-ARBOOK_SCENARIO_COMMAND(expectField, "expect field", "expect field NODE Type.field VALUE", 3, 3) {
+ARBOOK_SCENARIO_COMMAND(expectField, "expect field", "expect field NODE Type.field VALUE|LOW..HIGH [~TOLERANCE]", 3, 4) {
     const auto [typeName, field] = splitTypeMember(args[1]);
     const auto text = fieldText(runner.component(args[0], typeName), field);
     if (!text) throw ScenarioError(typeName + " has no field \"" + field + "\"");
     const Json got = Json::parse(*text);
+    if (auto bounds = numberBounds(args[2], args.size() == 4 ? &args[3] : nullptr)) {
+        if (!got.is_number()) throw ScenarioFailure(*text + " (not a number)");
+        const double v = got.get<double>();
+        if (v < bounds->first || v > bounds->second) throw ScenarioFailure(*text);
+        return;
+    }
     // A string field compares with the text as written, so "3" matches the string "3".
     const bool match = jsonMatches(expectedJson(args[2]), got) || (got.is_string() && got == args[2]);
     if (!match) throw ScenarioFailure(*text);
@@ -215,8 +270,18 @@ ARBOOK_SCENARIO_COMMAND(expectGlobal, "expect global", "expect global Type.field
     const StaticInfo* s = type->staticField(field);
     if (!s) throw ScenarioError(typeName + " declares no static field \"" + field + "\"");
     const Json got = s->save();
-    if (!jsonMatches(expectedJson(args[1]), got))
-        throw ScenarioFailure(got.dump(-1, ' ', false, Json::error_handler_t::replace));
+    Json want = expectedJson(args[1]);
+    // An enumeration is given by its value's name or by its number.
+    if (!s->enumNames.empty() && want.is_number_integer()) {
+        const auto i = want.get<long long>();
+        if (i < 0 || i >= static_cast<long long>(s->enumNames.size()))
+            throw ScenarioError(s->type + " has no value " + std::to_string(i));
+        want = s->enumNames[static_cast<std::size_t>(i)];
+    } else if (!s->enumNames.empty() && want.is_string() &&
+               std::find(s->enumNames.begin(), s->enumNames.end(), want.get<std::string>()) == s->enumNames.end()) {
+        throw ScenarioError(s->type + " has no value \"" + want.get<std::string>() + "\"");
+    }
+    if (!jsonMatches(want, got)) throw ScenarioFailure(got.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 ARBOOK_SCENARIO_COMMAND(expectScene, "expect scene", "expect scene NAME", 1, 1) {

@@ -8,6 +8,7 @@
 
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
+#include "runner/NodePath.h"
 #include "runner/Tokenize.h"
 
 namespace arbook {
@@ -62,6 +63,7 @@ App& ScenarioRunner::app() {
 
 Node& ScenarioRunner::node(const std::string& path) {
     Node* n = app().findPath(path);
+    if (!n && path.find('[') != std::string::npos) n = nodeByIndexedPath(app(), path);
     if (!n) throw ScenarioError("no node \"" + path + "\"");
     return *n;
 }

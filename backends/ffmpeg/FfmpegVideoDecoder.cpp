@@ -310,6 +310,13 @@ void FfmpegVideoDecoder::markEnd(std::uint64_t generation) {
     delivered_.notify_all();
 }
 
+std::string FfmpegVideoDecoder::probe() {
+    std::string error;
+    const bool opened = openFile(error);
+    codec_.reset();
+    return opened ? std::string() : error;
+}
+
 void FfmpegVideoDecoder::run() {
     std::string error;
     if (!openFile(error)) {

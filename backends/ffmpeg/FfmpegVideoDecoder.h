@@ -42,6 +42,9 @@ public:
 
     // The decoder thread's body: returns after stop() or a failure.
     void run();
+    // On the calling thread, instead of run(): opens the file and its decoder as run() does, then
+    // closes them. Empty when the video would play, else why not (for tools that check files).
+    std::string probe();
     // Asks run() to return soon; blocking reads are interrupted.
     void stop();
     // Whether run() has returned.

@@ -108,26 +108,6 @@ void CameraInput::takePicture(double time) {
     ++frame_.serial;
 }
 
-std::vector<std::string> trackerDatasetBases(const std::string& files) {
-    std::vector<std::string> bases;
-    std::size_t begin = 0;
-    while (begin <= files.size()) {
-        std::size_t end = files.find(',', begin);
-        if (end == std::string::npos) end = files.size();
-        std::string entry = files.substr(begin, end - begin);
-        entry.erase(0, entry.find_first_not_of(" \t"));
-        entry.erase(entry.find_last_not_of(" \t") + 1);
-        for (const char* ext : {".dat", ".xml"}) {
-            if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ext) == 0) {
-                std::string base = entry.substr(0, entry.size() - 4);
-                if (std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(std::move(base));
-            }
-        }
-        begin = end + 1;
-    }
-    return bases;
-}
-
 namespace {
 
 // Where the dataset `base` (relative, from the settings) is read from, or empty with a log line when

@@ -16,6 +16,7 @@
 
 #include "backends/opencv/FrameSource.h"
 #include "platform/tracker/CameraFeed.h"
+#include "platform/tracker/TrackerFiles.h"
 
 namespace arbook {
 
@@ -76,10 +77,6 @@ private:
     double lastPictureTime_ = 0;  // app time of the last picture (or of the first poll)
     bool polled_ = false;
 };
-
-// The dataset base paths (without extension) named by the setting "tracker.files": its ".dat" and
-// ".xml" entries, each base once, in order.
-std::vector<std::string> trackerDatasetBases(const std::string& files);
 
 // Makes `device` (a camera number, a /dev/video path or a video file) the tracker's input: installs
 // the CameraTracker as the app's Tracker (replacing the scripted one), loads the datasets of

@@ -7,7 +7,8 @@
 namespace arbook {
 
 ARBOOK_REGISTER(SystemLanguage) {
-    type.global("language", &SystemLanguage::language, Language::English);
+    type.about("holder of the app's current language (read by scenarios as SystemLanguage.language)");
+    type.global("language", &SystemLanguage::language, Language::English, "the app's current language");
 }
 
 void SystemLanguage::SetLang(App& app, Language lang) {

@@ -10,12 +10,16 @@
 namespace arbook {
 
 ARBOOK_REGISTER(ChangeSound) {
-    type.field("clip", &ChangeSound::clip)
-        .field("audio", &ChangeSound::audio)
-        .op("Play", &ChangeSound::Play)
-        .op("Stop", &ChangeSound::Stop)
-        .op("Pause", &ChangeSound::Pause)
-        .op("SetSeek", &ChangeSound::SetSeek);
+    type.about(
+        "a narration player: one clip per language, picked by the app's language when the component is "
+        "created");
+    type.field("clip", &ChangeSound::clip,
+               "the narration of each language, in the order of the Language enumeration")
+        .field("audio", &ChangeSound::audio, "the audio source on the component's own node; set when created")
+        .op("Play", &ChangeSound::Play, "plays the narration")
+        .op("Stop", &ChangeSound::Stop, "stops the narration and rewinds it")
+        .op("Pause", &ChangeSound::Pause, "pauses the narration where it is")
+        .op("SetSeek", &ChangeSound::SetSeek, {"seek"}, "moves the narration to `seek` seconds");
 }
 
 namespace {

@@ -8,7 +8,9 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(ClickAsButton) {}
+ARBOOK_REGISTER(ClickAsButton) {
+    type.about("a tap on the node's collider only logs which object was tapped (\"Click => Parent_Name\")");
+}
 
 void ClickAsButton::onColliderTap() {
     // A root has no parent: its part of the line stays empty.

@@ -9,9 +9,12 @@
 namespace arbook {
 
 ARBOOK_REGISTER(ClickFullscreen) {
-    type.field("vdoPath", &ClickFullscreen::vdoPath)
-        .field("sound", &ClickFullscreen::sound)
-        .field("system", &ClickFullscreen::system);
+    type.about(
+        "forwards a press on the content object's collider to the lock controller's full-screen operation");
+    type.field("vdoPath", &ClickFullscreen::vdoPath, "the video to show full screen (scene data)")
+        .field("sound", &ClickFullscreen::sound, "its sound (scene data)")
+        .field("system", &ClickFullscreen::system,
+               "the lock controller of the node named \"SystemLock\"; set when created");
 }
 
 void ClickFullscreen::onCreate() {

@@ -12,12 +12,17 @@
 namespace arbook {
 
 ARBOOK_REGISTER(LikeSystem) {
-    type.global("instance", &LikeSystem::instance, Ref<LikeSystem>())
-        .global("ar_id", &LikeSystem::ar_id, 0)
-        .required("likeIcon", &LikeSystem::likeIcon)
-        .op("CheckLike", &LikeSystem::CheckLike)
-        .op("Submit", &LikeSystem::Submit)
-        .op("PostData", &LikeSystem::PostData);
+    type.about(
+        "the like toggle: shows and sends whether this device likes the content of the current marker");
+    type.global("instance", &LikeSystem::instance, Ref<LikeSystem>(),
+                "the like toggle's component (the last one created)")
+        .global("ar_id", &LikeSystem::ar_id, 0, "the id of the current marker; 0 until one is found")
+        .required("likeIcon", &LikeSystem::likeIcon, "the like toggle on the screen")
+        .op("CheckLike", &LikeSystem::CheckLike,
+            "shows the toggle on exactly when the current marker's id is liked on this device")
+        .op("Submit", &LikeSystem::Submit, "posts a like of the current marker (PostData)")
+        .op("PostData", &LikeSystem::PostData,
+            "logs the marker id, posts the like form to url and waits for the reply");
 }
 
 void LikeSystem::onCreate() { instance = this; }

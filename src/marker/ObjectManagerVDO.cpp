@@ -15,22 +15,32 @@
 namespace arbook {
 
 ARBOOK_REGISTER(ObjectManagerVDO) {
-    type.field("ar_id", &ObjectManagerVDO::ar_id)
-        .required("content", &ObjectManagerVDO::content)
-        .field("vdoManager", &ObjectManagerVDO::vdoManager)
-        .field("onMarker", &ObjectManagerVDO::onMarker)
-        .field("isVdoContent", &ObjectManagerVDO::isVdoContent)
-        .field("isLockReady", &ObjectManagerVDO::isLockReady)
-        .field("isVDO", &ObjectManagerVDO::isVDO)
-        .field("forceLock", &ObjectManagerVDO::forceLock)
-        .field("isAdjustUI", &ObjectManagerVDO::isAdjustUI)
-        .field("isNotContentLock", &ObjectManagerVDO::isNotContentLock)
-        .op("FoundObj", &ObjectManagerVDO::FoundObj)
-        .op("LostObj", &ObjectManagerVDO::LostObj)
-        .op("LockingNow", &ObjectManagerVDO::LockingNow)
-        .op("ClearLockingNow", &ObjectManagerVDO::ClearLockingNow)
-        .op("ClearLock", &ObjectManagerVDO::ClearLock)
-        .op("ResetModel", &ObjectManagerVDO::ResetModel);
+    type.about("the marker content manager")
+        .needsInScene("SystemLock",
+                      "the lock controller that locks found content to the screen and runs its buttons");
+    type.field("ar_id", &ObjectManagerVDO::ar_id, "the marker's id, handed to the like toggle when found")
+        .required("content", &ObjectManagerVDO::content, "the marker's content; hidden until found")
+        .field("vdoManager", &ObjectManagerVDO::vdoManager,
+               "the content's own media controller; set when created")
+        .field("onMarker", &ObjectManagerVDO::onMarker, "the page anchor of the content")
+        .field("isVdoContent", &ObjectManagerVDO::isVdoContent,
+               "full-screen video: locking shows the full-screen canvas")
+        .field("isLockReady", &ObjectManagerVDO::isLockReady,
+               "found and not lost since; locking is refused without it")
+        .field("isVDO", &ObjectManagerVDO::isVDO, "this manager drives the content's media controller")
+        .field("forceLock", &ObjectManagerVDO::forceLock, "lock as soon as found")
+        .field("isAdjustUI", &ObjectManagerVDO::isAdjustUI, "show the adjust panel while locked")
+        .field("isNotContentLock", &ObjectManagerVDO::isNotContentLock,
+               "leave the content's render layers alone")
+        .op("FoundObj", &ObjectManagerVDO::FoundObj, "the marker has been found")
+        .op("LostObj", &ObjectManagerVDO::LostObj, "the marker has been lost")
+        .op("LockingNow", &ObjectManagerVDO::LockingNow,
+            "locks the content to the screen (refused before found or while something is locked)")
+        .op("ClearLockingNow", &ObjectManagerVDO::ClearLockingNow,
+            "unlocks the content, hides it and gives tracking back")
+        .op("ClearLock", &ObjectManagerVDO::ClearLock,
+            "puts the content's media back to its arrival state and clears lockNow")
+        .op("ResetModel", &ObjectManagerVDO::ResetModel, "puts the content back at its anchor's origin");
 }
 
 namespace {

@@ -50,11 +50,13 @@ void PinchZoom::onUpdate() {
 }
 
 ARBOOK_REGISTER(PinchZoom) {
-    type.required("content", &PinchZoom::content)
-        .field("zoomSpeed", &PinchZoom::zoomSpeed)
-        .field("scaleMin", &PinchZoom::scaleMin)
-        .field("scaleMax", &PinchZoom::scaleMax)
-        .field("isModel", &PinchZoom::isModel);
+    type.about(
+        "scales a node with a two-finger pinch, each axis of its local scale kept within fixed bounds");
+    type.required("content", &PinchZoom::content, "the node whose local scale the pinch changes")
+        .field("zoomSpeed", &PinchZoom::zoomSpeed, "scale change per pixel of change in finger distance")
+        .field("scaleMin", &PinchZoom::scaleMin, "the smallest local scale on each axis")
+        .field("scaleMax", &PinchZoom::scaleMax, "the largest local scale on each axis")
+        .field("isModel", &PinchZoom::isModel, "leave the node's scroll view alone");
 }
 
 }  // namespace arbook

@@ -4,6 +4,9 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(PinchZoom1) { type.base<PinchZoom>(); }
+ARBOOK_REGISTER(PinchZoom1) {
+    type.about("the same pinch zoom as PinchZoom, under its own name");
+    type.base<PinchZoom>();
+}
 
 }  // namespace arbook

@@ -51,6 +51,10 @@ void RotateWithDrag::onLateUpdate() {
     if (missing_.check(*this, bool(contentCam), "contentCam")) clampPivotTilt(*contentCam, limitY_min, limitY_max);
 }
 
-ARBOOK_REGISTER(RotateWithDrag) { type.base<ModalDragTurner>().requiredInherited("content"); }
+ARBOOK_REGISTER(RotateWithDrag) {
+    type.about(
+        "turns a model with finger drags (about world Y, as a trackball, or with the camera pivot tilted)");
+    type.base<ModalDragTurner>().requiredInherited("content");
+}
 
 }  // namespace arbook

@@ -29,6 +29,9 @@ void RotateWithDrag1::onLateUpdate() {
     if (missing_.check(*this, bool(contentCam), "contentCam")) clampPivotTilt(*contentCam, limitY_min, limitY_max);
 }
 
-ARBOOK_REGISTER(RotateWithDrag1) { type.base<DragTurner>().requiredInherited("content"); }
+ARBOOK_REGISTER(RotateWithDrag1) {
+    type.about("the plain member of the drag-turning family: one finger turns about Y");
+    type.base<DragTurner>().requiredInherited("content");
+}
 
 }  // namespace arbook

@@ -19,6 +19,9 @@ void RotateWithDrag2::onUpdate() {
         turnAboutWorld(*contentModel, dragSign(!invertY, h), dragSign(invertX, w));
 }
 
-ARBOOK_REGISTER(RotateWithDrag2) { type.base<ModalDragTurner>(); }
+ARBOOK_REGISTER(RotateWithDrag2) {
+    type.about("the trackball member of the drag-turning family");
+    type.base<ModalDragTurner>();
+}
 
 }  // namespace arbook

@@ -9,7 +9,11 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(VDOTrackableEventHandler) { type.field("obj", &VDOTrackableEventHandler::obj); }
+ARBOOK_REGISTER(VDOTrackableEventHandler) {
+    type.about("the tracking bridge of a marker node");
+    type.field("obj", &VDOTrackableEventHandler::obj,
+               "the manager on the same marker node; set when created, replacing any scene value");
+}
 
 namespace {
 bool isFound(TrackerStatus s) {

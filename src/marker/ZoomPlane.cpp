@@ -14,7 +14,12 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(ZoomPlane) { type.required("plane", &ZoomPlane::plane); }
+ARBOOK_REGISTER(ZoomPlane) {
+    type.about("places a marker plane where the user taps the model, turned to face the camera in use")
+        .needsInScene("SystemLock",
+                      "the lock controller that locks found content to the screen and runs its buttons");
+    type.required("plane", &ZoomPlane::plane, "the marker plane (scene data)");
+}
 
 namespace {
 constexpr float kTapRayLength = 100000;

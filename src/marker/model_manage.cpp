@@ -11,20 +11,30 @@
 namespace arbook {
 
 ARBOOK_REGISTER(model_manage) {
-    type.required("model", &model_manage::model)
-        .required("model_main", &model_manage::model_main)
-        .field("name_obj", &model_manage::name_obj)
-        .required("model_click", &model_manage::model_click)
-        .field("model_lock_model", &model_manage::model_lock_model)
-        .required("canvas_ui", &model_manage::canvas_ui)
-        .required("info", &model_manage::info)
-        .required("toggle_info", &model_manage::toggle_info)
-        .op("Check_MainModel", &model_manage::Check_MainModel)
-        .op("Check_toggle", &model_manage::Check_toggle)
-        .op("Check_model_nolock", &model_manage::Check_model_nolock)
-        .op("Check_model_lock", &model_manage::Check_model_lock)
-        .op("Check_model_nolock_info", &model_manage::Check_model_nolock_info)
-        .op("Check_model_lock_info", &model_manage::Check_model_lock_info);
+    type.about("connects a model's two on-screen toggles to the model and its information panel");
+    type.required("model", &model_manage::model,
+                  "hidden by the hide toggle unless locked with the main model hidden")
+        .required("model_main", &model_manage::model_main,
+                  "the main model; its own flag decides the case and the canvas")
+        .field("name_obj", &model_manage::name_obj,
+               "name of the node the hide toggle acts on in the locked case")
+        .required("model_click", &model_manage::model_click, "the hide toggle: on hides")
+        .field("model_lock_model", &model_manage::model_lock_model,
+               "the node named name_obj, looked up at every Check_toggle")
+        .required("canvas_ui", &model_manage::canvas_ui, "the model's UI canvas")
+        .required("info", &model_manage::info, "the information panel")
+        .required("toggle_info", &model_manage::toggle_info, "the information toggle: on shows")
+        .op("Check_MainModel", &model_manage::Check_MainModel,
+            "shows canvas_ui exactly when model_main's own flag is on")
+        .op("Check_toggle", &model_manage::Check_toggle,
+            "applies the toggles to the nodes the current case names")
+        .op("Check_model_nolock", &model_manage::Check_model_nolock, "`model` follows the hide toggle")
+        .op("Check_model_lock", &model_manage::Check_model_lock,
+            "the node named name_obj follows the hide toggle")
+        .op("Check_model_nolock_info", &model_manage::Check_model_nolock_info,
+            "`info` follows the information toggle (the same in both cases)")
+        .op("Check_model_lock_info", &model_manage::Check_model_lock_info,
+            "`info` follows the information toggle (the same in both cases)");
 }
 
 void model_manage::onStart() { Check_toggle(); }

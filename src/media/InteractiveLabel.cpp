@@ -86,23 +86,42 @@ void InteractiveLabel::DrawLabel(GuiRect rectLabel, const std::string& /*content
 }
 
 ARBOOK_REGISTER(InteractiveLabel) {
-    type.field("text", &InteractiveLabel::text)
-        .field("label_size", &InteractiveLabel::label_size)
-        .field("extend_x", &InteractiveLabel::extend_x)
-        .field("extend_y", &InteractiveLabel::extend_y)
-        .field("factorScale_x", &InteractiveLabel::factorScale_x)
-        .field("factorScale_y", &InteractiveLabel::factorScale_y)
-        .field("lineColor", &InteractiveLabel::lineColor)
-        .field("lineWidth", &InteractiveLabel::lineWidth)
-        .field("space_start_Line", &InteractiveLabel::space_start_Line)
-        .field("space_end_Line", &InteractiveLabel::space_end_Line)
-        .field("showLabelWhenYouSeeObject", &InteractiveLabel::showLabelWhenYouSeeObject)
-        .field("_event", &InteractiveLabel::_event)
-        .state("pos", [](const InteractiveLabel& l) { return l.screenPosition(); })
-        .state("rect", [](const InteractiveLabel& l) { return l.labelRect(); })
-        .state("direction_x", [](const InteractiveLabel& l) { return l.directionX(); })
-        .state("direction_y", [](const InteractiveLabel& l) { return l.directionY(); })
-        .state("isShow", [](const InteractiveLabel& l) { return l.shown(); });
+    type.about(
+            "a clickable label box for one part of a model, drawn on the screen with a leader line to the "
+            "part")
+        .needsInScene("SystemLock",
+                      "the lock controller that locks found content to the screen and runs its buttons");
+    type.field("text", &InteractiveLabel::text, "caption of the box")
+        .field("label_size", &InteractiveLabel::label_size, "box width and height, pixels")
+        .field("extend_x", &InteractiveLabel::extend_x, "fixed extra push away from the centre, pixels")
+        .field("extend_y", &InteractiveLabel::extend_y,
+               "fixed extra push away from the centre, pixels, vertically")
+        .field("factorScale_x", &InteractiveLabel::factorScale_x,
+               "push as a fraction of the part's distance from the centre")
+        .field("factorScale_y", &InteractiveLabel::factorScale_y,
+               "vertical push as a fraction of the part's distance from the centre")
+        .field("lineColor", &InteractiveLabel::lineColor, "colour of the leader line")
+        .field("lineWidth", &InteractiveLabel::lineWidth, "width of the leader line, pixels")
+        .field("space_start_Line", &InteractiveLabel::space_start_Line,
+               "gap between the part and the line's start")
+        .field("space_end_Line", &InteractiveLabel::space_end_Line,
+               "gap between the line's end and the box centre")
+        .field("showLabelWhenYouSeeObject", &InteractiveLabel::showLabelWhenYouSeeObject,
+               "show only while the camera sees this part first")
+        .field("_event", &InteractiveLabel::_event, "fired when the box is clicked")
+        .state(
+            "pos", [](const InteractiveLabel& l) { return l.screenPosition(); },
+            "the part's position on the screen")
+        .state(
+            "rect", [](const InteractiveLabel& l) { return l.labelRect(); }, "the box on the screen")
+        .state(
+            "direction_x", [](const InteractiveLabel& l) { return l.directionX(); },
+            "+1 or -1: the side the box is pushed to horizontally")
+        .state(
+            "direction_y", [](const InteractiveLabel& l) { return l.directionY(); },
+            "+1 or -1: the side the box is pushed to vertically")
+        .state(
+            "isShow", [](const InteractiveLabel& l) { return l.shown(); }, "whether the box is shown");
 }
 
 }  // namespace arbook

@@ -3,9 +3,12 @@
 namespace arbook {
 
 ARBOOK_REGISTER(InteractiveModel) {
+    type.about(
+        "a model with an animation, a video and a sound, played, paused and reset together as a media "
+        "controller");
     type.base<MultimediaManager>();
     InteractiveModelBase::describeAnimFields(type, false);
-    type.field("media", &InteractiveModel::media);
+    type.field("media", &InteractiveModel::media, "the video shown with the model (optional)");
     InteractiveModelBase::describeSoundFields(type);
 }
 

@@ -47,16 +47,24 @@ public:
     template <class T>
     static void describeAnimFields(TypeBuilder<T>& type, bool animRequired) {
         using AnimPtr = Ref<Animator> T::*;
-        if (animRequired) type.required("_anim", static_cast<AnimPtr>(&InteractiveModelBase::_anim));
-        else type.field("_anim", static_cast<AnimPtr>(&InteractiveModelBase::_anim));
-        type.field("_animState", static_cast<int T::*>(&InteractiveModelBase::_animState));
+        if (animRequired)
+            type.required("_anim", static_cast<AnimPtr>(&InteractiveModelBase::_anim),
+                          "the model's animator, told the state number through its \"State\" parameter");
+        else
+            type.field("_anim", static_cast<AnimPtr>(&InteractiveModelBase::_anim),
+                       "the model's animator, told the state number through its \"State\" parameter");
+        type.field("_animState", static_cast<int T::*>(&InteractiveModelBase::_animState),
+                   "the state number last given to the animator");
     }
     // Registers the split-sound fields, which follow the video field(s).
     template <class T>
     static void describeSoundFields(TypeBuilder<T>& type) {
-        type.field("isSplitSound", static_cast<bool T::*>(&InteractiveModelBase::isSplitSound))
-            .field("mediaSound", static_cast<AssetPath T::*>(&InteractiveModelBase::mediaSound))
-            .field("audioSource", static_cast<Ref<AudioSource> T::*>(&InteractiveModelBase::audioSource));
+        type.field("isSplitSound", static_cast<bool T::*>(&InteractiveModelBase::isSplitSound),
+                   "the sound is a separate file (mediaSound) played on audioSource, not the video's own")
+            .field("mediaSound", static_cast<AssetPath T::*>(&InteractiveModelBase::mediaSound),
+                   "the separate sound file, a file of the book")
+            .field("audioSource", static_cast<Ref<AudioSource> T::*>(&InteractiveModelBase::audioSource),
+                   "where the separate sound plays (needed with isSplitSound)");
     }
 
 protected:

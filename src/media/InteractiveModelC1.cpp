@@ -8,8 +8,11 @@
 namespace arbook {
 
 ARBOOK_REGISTER(InteractiveModelC1) {
+    type.about("an option-panel model with a row of toggles, each with its own panel");
     InteractiveOptionModel::describeOptionFields(type);
-    type.op("OnToggleUI", &InteractiveModelC1::OnToggleUI);
+    type.op("OnToggleUI", &InteractiveModelC1::OnToggleUI, {"n"},
+            "choose option n: the panel of each toggle that is on is shown (and SetAnim(n) runs for it), the "
+            "others hidden");
 }
 
 void InteractiveModelC1::EndAnimation() {

@@ -9,10 +9,15 @@
 namespace arbook {
 
 ARBOOK_REGISTER(InteractiveModelC2) {
+    type.about("an option-panel model with a standby animation that waits for a choice");
     InteractiveOptionModel::describeOptionFields(type);
-    type.op("OnToggleUI", &InteractiveModelC2::OnToggleUI)
-        .op("Standby", &InteractiveModelC2::Standby)
-        .state("isStandby", [](const InteractiveModelC2& m) { return m.standby(); });
+    type.op("OnToggleUI", &InteractiveModelC2::OnToggleUI, {"n"},
+            "choose option n: standby left, option canvas hidden, SetAnim(n)")
+        .op("Standby", &InteractiveModelC2::Standby,
+            "enters standby: fires the animator's \"Standby\", shows the option canvas")
+        .state(
+            "isStandby", [](const InteractiveModelC2& m) { return m.standby(); },
+            "the model is in standby, waiting for an option to be chosen");
 }
 
 void InteractiveModelC2::onUpdate() {

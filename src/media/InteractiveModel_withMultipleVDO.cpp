@@ -3,9 +3,11 @@
 namespace arbook {
 
 ARBOOK_REGISTER(InteractiveModel_withMultipleVDO) {
+    type.about("an interactive model with several videos played together");
     type.base<MultimediaManager>();
     InteractiveModelBase::describeAnimFields(type, false);
-    type.field("media", &InteractiveModel_withMultipleVDO::media);
+    type.field("media", &InteractiveModel_withMultipleVDO::media,
+               "the videos, in order (the first one gates the start)");
     InteractiveModelBase::describeSoundFields(type);
 }
 

@@ -4,7 +4,12 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(InteractiveMultipleMediaForSwap) { type.base<InteractiveModel>(); }
+ARBOOK_REGISTER(InteractiveMultipleMediaForSwap) {
+    type.about(
+        "an interactive model whose animator, video and split sound are handed over at run time (a page that "
+        "swaps between media sets)");
+    type.base<InteractiveModel>();
+}
 
 void InteractiveMultipleMediaForSwap::SetActiveMedia(Animator* anim, VideoPlayer* video, bool splitSound,
                                                      AssetPath sound) {

@@ -28,11 +28,15 @@ public:
     static void describeOptionFields(TypeBuilder<T>& type) {
         type.template base<MultimediaManager>();
         InteractiveModelBase::describeAnimFields(type, true);
-        type.field("media", static_cast<Ref<VideoPlayer> T::*>(&InteractiveModel::media));
+        type.field("media", static_cast<Ref<VideoPlayer> T::*>(&InteractiveModel::media),
+                   "the video shown with the model (optional)");
         InteractiveModelBase::describeSoundFields(type);
-        type.required("canvasUI", static_cast<Ref<Node> T::*>(&InteractiveOptionModel::canvasUI))
-            .field("panelUI", static_cast<std::vector<Ref<Node>> T::*>(&InteractiveOptionModel::panelUI))
-            .field("toggles", static_cast<std::vector<Ref<Toggle>> T::*>(&InteractiveOptionModel::toggles));
+        type.required("canvasUI", static_cast<Ref<Node> T::*>(&InteractiveOptionModel::canvasUI),
+                      "the option canvas with the toggles")
+            .field("panelUI", static_cast<std::vector<Ref<Node>> T::*>(&InteractiveOptionModel::panelUI),
+                   "one panel per toggle, in the order of `toggles`")
+            .field("toggles", static_cast<std::vector<Ref<Toggle>> T::*>(&InteractiveOptionModel::toggles),
+                   "the option toggles");
     }
 
 protected:

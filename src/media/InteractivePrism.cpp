@@ -2,7 +2,10 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(InteractivePrism) { type.base<InteractiveModel>(); }
+ARBOOK_REGISTER(InteractivePrism) {
+    type.about("an interactive model whose reset leaves the video stopped and held at its start");
+    type.base<InteractiveModel>();
+}
 
 void InteractivePrism::resetVideos() {
     if (VideoPlayer* v = media.get()) {

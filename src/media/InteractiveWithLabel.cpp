@@ -6,9 +6,12 @@
 namespace arbook {
 
 ARBOOK_REGISTER(InteractiveWithLabel) {
+    type.about("an interactive model that swaps its plain model for a labelled one when its animation ends, and back on reset");
     type.base<InteractiveModel>()
-        .required("mainModel", &InteractiveWithLabel::mainModel)
-        .required("labelModel", &InteractiveWithLabel::labelModel);
+        .required("mainModel", &InteractiveWithLabel::mainModel,
+                  "the plain model, shown from ResetToStandby() until EndAnimation()")
+        .required("labelModel", &InteractiveWithLabel::labelModel,
+                  "the labelled model, shown from EndAnimation() until ResetToStandby()");
 }
 
 void InteractiveWithLabel::showModel(Ref<Node>& model, const char* field, bool on) {

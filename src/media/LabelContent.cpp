@@ -26,9 +26,16 @@ void LabelContent::SetContentActive() { apply(true); }
 void LabelContent::SetContentDeactive() { apply(false); }
 
 ARBOOK_REGISTER(LabelContent) {
-    type.field("labelContent", &LabelContent::labelContent)
-        .op("SetContentActive", &LabelContent::SetContentActive)
-        .op("SetContentDeactive", &LabelContent::SetContentDeactive);
+    type.about(
+        "a highlight group: model parts whose materials switch together between a normal and a highlight "
+        "look");
+    type.field("labelContent", &LabelContent::labelContent,
+               "the parts: each with its renderer, its normal and highlight materials and an object hidden "
+               "while highlighted")
+        .op("SetContentActive", &LabelContent::SetContentActive,
+            "highlight: hides each entry's openObject and puts its highlight material on")
+        .op("SetContentDeactive", &LabelContent::SetContentDeactive,
+            "normal look: shows each entry's openObject and puts its normal material on");
 }
 
 }  // namespace arbook

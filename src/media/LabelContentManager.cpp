@@ -25,8 +25,13 @@ void LabelContentManager::SetAllLabelContent(int index) {
 }
 
 ARBOOK_REGISTER(LabelContentManager) {
-    type.field("contents", &LabelContentManager::contents)
-        .op("SetAllLabelContent", &LabelContentManager::SetAllLabelContent);
+    type.about(
+        "highlights one group of model parts at a time: the chosen group gets its highlight look, every "
+        "other group its normal look");
+    type.field("contents", &LabelContentManager::contents, "the highlight groups, by index")
+        .op("SetAllLabelContent", &LabelContentManager::SetAllLabelContent, {"index"},
+            "highlights the group at `index` and puts every other one in its normal look; an index outside "
+            "the list puts them all in their normal look");
 }
 
 }  // namespace arbook

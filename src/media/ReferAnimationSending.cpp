@@ -9,11 +9,17 @@
 namespace arbook {
 
 ARBOOK_REGISTER(ReferAnimationSending) {
-    type.required("vdoManager", &ReferAnimationSending::vdoManager)
-        .op("StartPlay", &ReferAnimationSending::StartPlay)
-        .op("StopPlay", &ReferAnimationSending::StopPlay)
-        .op("EndAnimation", &ReferAnimationSending::EndAnimation)
-        .op("EndAnimationAndResetLoop", &ReferAnimationSending::EndAnimationAndResetLoop);
+    type.about(
+        "sits on the node whose animation clips carry the events and forwards them to a media controller, "
+        "which may sit on another node");
+    type.required("vdoManager", &ReferAnimationSending::vdoManager,
+                  "the controller the events go to (scene data)")
+        .op("StartPlay", &ReferAnimationSending::StartPlay, "play() on the controller")
+        .op("StopPlay", &ReferAnimationSending::StopPlay,
+            "reset(true) on the controller: media stop, animations keep their pose")
+        .op("EndAnimation", &ReferAnimationSending::EndAnimation, "EndAnimation() on the controller")
+        .op("EndAnimationAndResetLoop", &ReferAnimationSending::EndAnimationAndResetLoop,
+            "EndAnimationAndResetLoop() on the controller");
 }
 
 MultimediaManager* ReferAnimationSending::target(const char* event) {

@@ -8,7 +8,13 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(ReferColliderSending) { type.field("vdoManager", &ReferColliderSending::vdoManager); }
+ARBOOK_REGISTER(ReferColliderSending) {
+    type.about(
+        "sits on a node with a collider (a content's click area) and forwards a press on it to a media "
+        "controller as ClickedNow()");
+    type.field("vdoManager", &ReferColliderSending::vdoManager,
+               "the controller the presses go to (scene data, or set by VDOManager)");
+}
 
 void ReferColliderSending::onColliderPress() {
     log().info("CLICKKKKKKKKKKK");

@@ -11,19 +11,29 @@
 namespace arbook {
 
 ARBOOK_REGISTER(VDOManager) {
+    type.about(
+        "the media controller for content made of several media that run in step (animations, videos, "
+        "sounds), grouped into bundles");
     type.base<MultimediaManager>()
-        .field("awakeMediaContents", &VDOManager::awakeMediaContents)
-        .field("isInteractive", &VDOManager::isInteractive)
-        .field("areaClick", &VDOManager::areaClick)
-        .field("isIdleAnimateState", &VDOManager::isIdleAnimateState)
-        .field("idleMediaContents", &VDOManager::idleMediaContents)
-        .field("clickMediaContents", &VDOManager::clickMediaContents)
-        .field("currentMediaContents", &VDOManager::currentMediaContents)
-        .field("state", &VDOManager::state)
-        .field("currentAnimationName", &VDOManager::currentAnimationName)
-        .field("controlState", &VDOManager::controlState)
-        .state("current", [](const VDOManager& m) { return m.currentName(); })
-        .state("playPending", [](const VDOManager& m) { return m.playPending(); });
+        .field("awakeMediaContents", &VDOManager::awakeMediaContents, "arrival bundle")
+        .field("isInteractive", &VDOManager::isInteractive, "the content has the tap cycle")
+        .field("areaClick", &VDOManager::areaClick,
+               "click area (needed when isInteractive); carries a ReferColliderSending")
+        .field("isIdleAnimateState", &VDOManager::isIdleAnimateState,
+               "an idle bundle runs between a bundle's end and the next tap")
+        .field("idleMediaContents", &VDOManager::idleMediaContents, "idle bundle")
+        .field("clickMediaContents", &VDOManager::clickMediaContents, "tap bundle")
+        .field("currentMediaContents", &VDOManager::currentMediaContents,
+               "the bundle acted on until the first activation picks one of the above")
+        .field("state", &VDOManager::state, "the tap cycle's state: Awake, Idle or Click")
+        .field("currentAnimationName", &VDOManager::currentAnimationName,
+               "clip-state name of the current bundle's first animation")
+        .field("controlState", &VDOManager::controlState, "whether the content plays or is paused")
+        .state(
+            "current", [](const VDOManager& m) { return m.currentName(); },
+            "which bundle is current (\"awakeMediaContents\", \"idleMediaContents\" ...)")
+        .state(
+            "playPending", [](const VDOManager& m) { return m.playPending(); }, "a delayed play is waiting");
 }
 
 std::string VDOManager::where() const { return "VDOManager on \"" + node().path() + "\""; }

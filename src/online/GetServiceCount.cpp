@@ -15,12 +15,17 @@
 namespace arbook {
 
 ARBOOK_REGISTER(GetServiceCount) {
-    type.field("makerID", &GetServiceCount::makerID)
-        .required("viewer", &GetServiceCount::viewer)
-        .field("setOnAwake", &GetServiceCount::setOnAwake)
-        .op("GetViewer", &GetServiceCount::GetViewer)
-        .op("GetViewerNotIncrease", &GetServiceCount::GetViewerNotIncrease)
-        .op("ClearView", &GetServiceCount::ClearView);
+    type.about("the view counter of one marker");
+    type.field("makerID", &GetServiceCount::makerID,
+               "the marker's name as the service knows it; sent as \"marker_name\"")
+        .required("viewer", &GetServiceCount::viewer, "where the count is shown")
+        .field("setOnAwake", &GetServiceCount::setOnAwake,
+               "take the text of the node \"MarkerViewer\" as viewer at creation")
+        .op("GetViewer", &GetServiceCount::GetViewer,
+            "posts the count request (the count goes up) and shows the reply; \"Error\" when it fails")
+        .op("GetViewerNotIncrease", &GetServiceCount::GetViewerNotIncrease,
+            "posts the read request (the count stays) and shows the reply; a failure leaves the text")
+        .op("ClearView", &GetServiceCount::ClearView, {"wording"}, "shows `wording` in viewer");
 }
 
 void GetServiceCount::onCreate() {

@@ -10,9 +10,12 @@
 namespace arbook {
 
 ARBOOK_REGISTER(GetViewInDoScene) {
-    type.field("service", &GetViewInDoScene::service)
-        .global("markerID", &GetViewInDoScene::markerID, std::string())
-        .op("SetMarker", &GetViewInDoScene::SetMarker);
+    type.about("shows the view count of its node's marker, without increasing it, as soon as it is created");
+    type.field("service", &GetViewInDoScene::service,
+               "the view counter whose marker name is recorded and shown")
+        .global("markerID", &GetViewInDoScene::markerID, std::string(),
+                "the marker name recorded by the last SetMarker()")
+        .op("SetMarker", &GetViewInDoScene::SetMarker, "records the counter's marker name in markerID");
 }
 
 void GetViewInDoScene::onCreate() {

@@ -22,21 +22,28 @@
 namespace arbook {
 
 ARBOOK_REGISTER(PollSystem) {
-    type.global("ar_applicationname", &PollSystem::ar_applicationname, std::string())
-        .global("applicationNameSet", &PollSystem::applicationNameSet, false)
-        .field("url", &PollSystem::url)
-        .field("applicationname", &PollSystem::applicationname)
-        .field("inputName", &PollSystem::inputName)
-        .field("inputSchool", &PollSystem::inputSchool)
-        .required("inputGrade", &PollSystem::inputGrade)
-        .field("userType", &PollSystem::userType)
-        .required("panelMsg", &PollSystem::panelMsg)
-        .required("msg", &PollSystem::msg)
-        .field("errorMsg", &PollSystem::errorMsg)
-        .op("SetUserType", &PollSystem::SetUserType)
-        .op("Submit", &PollSystem::Submit)
-        .op("Checking", &PollSystem::Checking)
-        .op("PostData", &PollSystem::PostData);
+    type.about("the first-start registration form");
+    type.global("ar_applicationname", &PollSystem::ar_applicationname, std::string(),
+                "the application name sent with every like and registration; set by every PollSystem created")
+        .global("applicationNameSet", &PollSystem::applicationNameSet, false,
+                "whether a PollSystem has set ar_applicationname in this run")
+        .field("url", &PollSystem::url,
+               "the registration endpoint; \"\" takes the services host's at creation")
+        .field("applicationname", &PollSystem::applicationname,
+               "the name under which the service knows this app")
+        .field("inputName", &PollSystem::inputName, "the user's full name")
+        .field("inputSchool", &PollSystem::inputSchool, "the school's name")
+        .required("inputGrade", &PollSystem::inputGrade, "the grade: the chosen position plus one")
+        .field("userType", &PollSystem::userType, "the kind of user")
+        .required("panelMsg", &PollSystem::panelMsg, "the message panel")
+        .required("msg", &PollSystem::msg, "the message panel's text")
+        .field("errorMsg", &PollSystem::errorMsg, "the validation lines built by Checking()")
+        .op("SetUserType", &PollSystem::SetUserType, {"_id"}, "userType := _id, as given")
+        .op("Submit", &PollSystem::Submit,
+            "checks the form; posts it when it passes, shows the validation lines otherwise")
+        .op("Checking", &PollSystem::Checking,
+            "logs the grade and user type, builds errorMsg; true when name and school are not empty")
+        .op("PostData", &PollSystem::PostData, "posts the registration form to url and handles the reply");
 }
 
 void PollSystem::onCreate() {

@@ -9,7 +9,11 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(test) {}
+ARBOOK_REGISTER(test) {
+    type.about(
+        "a diagnostic of the view-counter endpoint: posts one count request for the marker \"test\" and logs "
+        "the reply");
+}
 
 void test::onStart() {
     startRoutine(conServ::POST(app(), ServiceHosts::viewCounterUrl(app().settings()),

@@ -8,7 +8,10 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(CountChild) { type.required("countText", &CountChild::countText); }
+ARBOOK_REGISTER(CountChild) {
+    type.about("a counter label on a drop cell: shows how many items lie in the cell");
+    type.required("countText", &CountChild::countText, "the label that shows the count");
+}
 
 void CountChild::onUpdate() {
     if (!missing_.check(*this, bool(countText), "countText")) return;

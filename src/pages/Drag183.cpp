@@ -9,13 +9,17 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Drag183) {
-    type.field("n", &Drag183::n)
-        .field("enterCell", &Drag183::enterCell)
-        .field("firstPos", &Drag183::firstPos)
-        .state("originParent", [](const Drag183& d) { return Ref<Node>(d.originParentNode()); })
-        .op("ResetPos", &Drag183::ResetPos)
-        .op("Reset", &Drag183::Reset)
-        .global("instance", &Drag183::instance, Ref<Drag183>());
+    type.about("a picture item of the model finder page, dragged onto the drop cells");
+    type.field("n", &Drag183::n, "the item's kind: 1 the first kind, anything else the second")
+        .field("enterCell", &Drag183::enterCell, "the cell under the pointer; set and cleared by the cells")
+        .field("firstPos", &Drag183::firstPos, "where the item started, where ResetPos puts it back")
+        .state(
+            "originParent", [](const Drag183& d) { return Ref<Node>(d.originParentNode()); },
+            "the node the item started under")
+        .op("ResetPos", &Drag183::ResetPos, "puts the item back at firstPos")
+        .op("Reset", &Drag183::Reset,
+            "clears enterCell and puts the item under its first parent at anchored position zero")
+        .global("instance", &Drag183::instance, Ref<Drag183>(), "the item picked up last (never cleared)");
 }
 
 void Drag183::ResetPos() { backToFirstPos(); }

@@ -9,12 +9,17 @@
 namespace arbook {
 
 ARBOOK_REGISTER(DragDrop_140) {
-    type.field("score", &DragDrop_140::score)
-        .field("enterCell", &DragDrop_140::enterCell)
-        .field("firstPos", &DragDrop_140::firstPos)
-        .state("originParent", [](const DragDrop_140& d) { return Ref<Node>(d.originParentNode()); })
-        .op("Reset", &DragDrop_140::Reset)
-        .global("instance", &DragDrop_140::instance, Ref<DragDrop_140>());
+    type.about("a picture item of the scoring page, dragged onto the drop targets");
+    type.field("score", &DragDrop_140::score, "the item's points")
+        .field("enterCell", &DragDrop_140::enterCell,
+               "the target the pointer was over during a drag; never cleared")
+        .field("firstPos", &DragDrop_140::firstPos, "where the item started, where Reset puts it back")
+        .state(
+            "originParent", [](const DragDrop_140& d) { return Ref<Node>(d.originParentNode()); },
+            "the node the item started under")
+        .op("Reset", &DragDrop_140::Reset, "puts the item back at firstPos")
+        .global("instance", &DragDrop_140::instance, Ref<DragDrop_140>(),
+                "the item picked up last (never cleared)");
 }
 
 void DragDrop_140::Reset() { backToFirstPos(); }

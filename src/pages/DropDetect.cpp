@@ -13,7 +13,10 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(DropDetect) { type.required("p140", &DropDetect::p140); }
+ARBOOK_REGISTER(DropDetect) {
+    type.about("the scoring page's drop target");
+    type.required("p140", &DropDetect::p140, "the page whose total this target feeds");
+}
 
 void DropDetect::onColliderOver() {
     log().info("DROP");

@@ -6,12 +6,14 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Page103) {
-    type.required("anim", &Page103::anim)
-        .required("canvas", &Page103::canvas)
-        .op("A_Function", &Page103::A_Function)
-        .op("B_Function", &Page103::B_Function)
-        .op("C_Function", &Page103::C_Function)
-        .op("EndAnimationPage103", &Page103::EndAnimationPage103);
+    type.about("a page with three animations, one per button");
+    type.required("anim", &Page103::anim, "the page's animator: integer \"State\", trigger \"Action\"")
+        .required("canvas", &Page103::canvas, "the page's panel of buttons")
+        .op("A_Function", &Page103::A_Function, "plays state 1")
+        .op("B_Function", &Page103::B_Function, "plays state 2")
+        .op("C_Function", &Page103::C_Function, "plays state 3")
+        .op("EndAnimationPage103", &Page103::EndAnimationPage103,
+            "the end of an animation: the panel comes back");
 }
 
 void Page103::onEnable() { AnimatedPageSteps::showPanel(*this, canvas, false); }

@@ -8,11 +8,15 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Page114) {
-    type.required("interactiveObj", &Page114::interactiveObj)
-        .field("medias", &Page114::medias)
-        .field("id", &Page114::id)
-        .field("content", &Page114::content)
-        .op("SetContent", &Page114::SetContent);
+    type.about(
+        "a page with several media bundles (an animated model with its video and sound), one shown at a "
+        "time");
+    type.required("interactiveObj", &Page114::interactiveObj, "plays the chosen bundle")
+        .field("medias", &Page114::medias, "the bundles, by position")
+        .field("id", &Page114::id, "the chosen bundle's position; the scene data gives the first")
+        .field("content", &Page114::content, "the content shown now; at first what the scene data gives")
+        .op("SetContent", &Page114::SetContent, {"index"},
+            "hides the content shown and shows and plays the bundle at `index`");
 }
 
 void Page114::onStart() { SetContent(id); }

@@ -6,11 +6,15 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Page154) {
-    type.required("anim", &Page154::anim)
-        .required("canvas", &Page154::canvas)
-        .op("PlayAnimate", &Page154::PlayAnimate)
-        .op("EndAnimationPage51", &Page154::EndAnimationPage51)
-        .op("SetMeshRenderer", &Page154::SetMeshRenderer);
+    type.about("a page that plays its first animation and draws its model every time it becomes active");
+    type.required("anim", &Page154::anim, "the page's animator: integer \"State\", trigger \"Action\"")
+        .required("canvas", &Page154::canvas, "the page's panel of buttons")
+        .op("PlayAnimate", &Page154::PlayAnimate, {"state"},
+            "plays `state` (\"State\", then \"Action\"), then draws the model")
+        .op("EndAnimationPage51", &Page154::EndAnimationPage51,
+            "the end of an animation: the panel comes back (binding key shared with Page51)")
+        .op("SetMeshRenderer", &Page154::SetMeshRenderer, {"flag"},
+            "switches the drawing of every renderer on this node and its active descendants");
 }
 
 void Page154::onEnable() { PlayAnimate(1); }

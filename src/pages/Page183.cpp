@@ -7,21 +7,31 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Page183) {
-    type.required("canvasSearch", &Page183::canvasSearch)
-        .required("canvasResult", &Page183::canvasResult)
-        .required("rawImage", &Page183::rawImage)
-        .required("noResult", &Page183::noResult)
-        .field("numB", &Page183::numB)
-        .field("numE", &Page183::numE)
-        .field("models", &Page183::models)
-        .field("drags", &Page183::drags)
-        .state("firstTime", [](const Page183& p) { return p.isFirstTime(); })
-        .op("Reset", &Page183::Reset)
-        .op("ResetRotate", &Page183::ResetRotate)
-        .op("FindModel", &Page183::FindModel)
-        .op("Search", &Page183::Search)
-        .op("AddScore", &Page183::AddScore)
-        .global("instance", &Page183::instance, Ref<Page183>());
+    type.about("the model finder page");
+    type.required("canvasSearch", &Page183::canvasSearch, "the dragging step with the search button")
+        .required("canvasResult", &Page183::canvasResult, "the result step")
+        .required("rawImage", &Page183::rawImage, "the view that shows the found model")
+        .required("noResult", &Page183::noResult, "shown when no model matches")
+        .field("numB", &Page183::numB, "first-kind items dropped since the last reset")
+        .field("numE", &Page183::numE, "second-kind items dropped since the last reset")
+        .field("models", &Page183::models, "in search order")
+        .field("drags", &Page183::drags, "the picture items")
+        .state(
+            "firstTime", [](const Page183& p) { return p.isFirstTime(); },
+            "the page has not been activated yet")
+        .op("Reset", &Page183::Reset,
+            "hides every model, unlocks every item back under its first parent, zeroes both counts, back to "
+            "the search step")
+        .op("ResetRotate", &Page183::ResetRotate, "sets every model's world rotation to none")
+        .op("FindModel", &Page183::FindModel,
+            "the first model whose pair equals (numB, numE) becomes the only one shown: true; else false, "
+            "nothing changed")
+        .op("Search", &Page183::Search,
+            "shows the found model's view or the no-result panel, then the result step")
+        .op("AddScore", &Page183::AddScore, {"n"},
+            "counts one dropped item: kind 1 into numB, any other kind into numE")
+        .global("instance", &Page183::instance, Ref<Page183>(),
+                "the live page: set on creation and on every activation");
 }
 
 void Page183::onCreate() { instance = this; }

@@ -6,12 +6,15 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Page198) {
-    type.required("anim", &Page198::anim)
-        .required("canvas", &Page198::canvas)
-        .op("PlayInteractive", &Page198::PlayInteractive)
-        .op("EndAnimationPage198", &Page198::EndAnimationPage198)
-        .op("SetStandby", &Page198::SetStandby)
-        .op("SetMeshRenderer", &Page198::SetMeshRenderer);
+    type.about("a page with one interactive animation");
+    type.required("anim", &Page198::anim, "the page's animator: trigger \"Action\"")
+        .required("canvas", &Page198::canvas, "the page's panel of buttons")
+        .op("PlayInteractive", &Page198::PlayInteractive,
+            "fires \"Action\" (\"State\" untouched), then hides the panel")
+        .op("EndAnimationPage198", &Page198::EndAnimationPage198, "the end of the animation: SetStandby()")
+        .op("SetStandby", &Page198::SetStandby, "the panel comes back")
+        .op("SetMeshRenderer", &Page198::SetMeshRenderer, {"flag"},
+            "switches the drawing of every renderer on this node and its active descendants");
 }
 
 void Page198::onEnable() { AnimatedPageSteps::showPanel(*this, canvas, false); }

@@ -6,16 +6,21 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Page51) {
-    type.required("anim", &Page51::anim)
-        .required("canvas", &Page51::canvas)
-        .field("mainGas", &Page51::mainGas)
-        .field("iron", &Page51::iron)
-        .op("SetMainGas", &Page51::SetMainGas)
-        .op("SetIron", &Page51::SetIron)
-        .op("ProcessAnimate", &Page51::ProcessAnimate)
-        .op("PlayAnimate", &Page51::PlayAnimate)
-        .op("EndAnimationPage51", &Page51::EndAnimationPage51)
-        .op("SetMeshRenderer", &Page51::SetMeshRenderer);
+    type.about("a page whose animation shows the pairing of two choices (a gas and an iron sample)");
+    type.required("anim", &Page51::anim, "the page's animator: integer \"State\", trigger \"Action\"")
+        .required("canvas", &Page51::canvas, "the page's panel of buttons")
+        .field("mainGas", &Page51::mainGas, "the first choice; 0: nothing chosen")
+        .field("iron", &Page51::iron, "the second choice; 0: nothing chosen")
+        .op("SetMainGas", &Page51::SetMainGas, {"n"}, "mainGas = n, then ProcessAnimate()")
+        .op("SetIron", &Page51::SetIron, {"n"}, "iron = n, then ProcessAnimate()")
+        .op("ProcessAnimate", &Page51::ProcessAnimate,
+            "both choices made: plays their pair's state and draws the model; otherwise hides the model only")
+        .op("PlayAnimate", &Page51::PlayAnimate, {"state"},
+            "plays `state` (\"State\", then \"Action\"), then draws the model")
+        .op("EndAnimationPage51", &Page51::EndAnimationPage51,
+            "the end of an animation: the panel comes back")
+        .op("SetMeshRenderer", &Page51::SetMeshRenderer, {"flag"},
+            "switches the drawing of every renderer on this node and its active descendants");
 }
 
 void Page51::SetMainGas(int n) {

@@ -13,20 +13,28 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Page_140) {
-    type.required("anim", &Page_140::anim)
-        .field("index", &Page_140::index)
-        .required("box", &Page_140::box)
-        .field("dragObjects", &Page_140::dragObjects)
-        .required("resetButton", &Page_140::resetButton)
-        .required("resultImage", &Page_140::resultImage)
-        .field("sprites", &Page_140::sprites)
-        .required("rotateWithDrag", &Page_140::rotateWithDrag)
-        .state("firstTime", [](const Page_140& p) { return p.isFirstTime(); })
-        .op("SetMeshRenderer", &Page_140::SetMeshRenderer)
-        .op("Reset", &Page_140::Reset)
-        .op("PlayAnimation", &Page_140::PlayAnimation)
-        .op("ProcessScore", &Page_140::ProcessScore)
-        .global("instance", &Page_140::instance, Ref<Page_140>());
+    type.about("the drag-and-drop scoring page");
+    type.required("anim", &Page_140::anim, "the page's animator: integer \"State\", trigger \"Action\"")
+        .field("index", &Page_140::index, "the page total since the last reset")
+        .required("box", &Page_140::box, "the part of the model that stays visible")
+        .field("dragObjects", &Page_140::dragObjects, "the picture items, each with a DragDrop_140")
+        .required("resetButton", &Page_140::resetButton,
+                  "the reset button, shown once the total is above zero")
+        .required("resultImage", &Page_140::resultImage, "shows the result picture of the total")
+        .field("sprites", &Page_140::sprites, "entry t - 1 is the result picture of the total t")
+        .required("rotateWithDrag", &Page_140::rotateWithDrag, "switched off while an item is dragged")
+        .state(
+            "firstTime", [](const Page_140& p) { return p.isFirstTime(); },
+            "the page has not been activated yet")
+        .op("SetMeshRenderer", &Page_140::SetMeshRenderer, {"flag"},
+            "sets every renderer on this node and its active descendants to `flag`, then enables `box`")
+        .op("Reset", &Page_140::Reset,
+            "total 0, animator state 0, parts hidden, result and reset button hidden, every item back home")
+        .op("PlayAnimation", &Page_140::PlayAnimation, {"state"},
+            "sets the animator integer \"State\" to `state`, then fires the trigger \"Action\"")
+        .op("ProcessScore", &Page_140::ProcessScore, {"score"},
+            "adds `score` to the total; above zero shows the result picture for it; plays the new total")
+        .global("instance", &Page_140::instance, Ref<Page_140>(), "the live page, set by its creation hook");
 }
 
 void Page_140::onCreate() { instance = this; }

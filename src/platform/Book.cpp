@@ -1,10 +1,11 @@
 #include "platform/Book.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/JsonError.h"
 #include "platform/Settings.h"
+#include "platform/Suggest.h"
 
 namespace arbook {
 
@@ -31,6 +32,13 @@ bool isRunOnlySetting(const std::string& key) {
 }
 
 std::optional<Book> Book::open(const std::filesystem::path& dir, std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    auto book = openPartly(dir, errors);
+    if (errors.size() != before) return std::nullopt;
+    return book;
+}
+
+std::optional<Book> Book::openPartly(const std::filesystem::path& dir, std::vector<std::string>& errors) {
     const auto file = dir / "book.json";
     std::ifstream in(file);
     if (!in) {
@@ -39,14 +47,15 @@ std::optional<Book> Book::open(const std::filesystem::path& dir, std::vector<std
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        errors.push_back(file.string() + ": not a JSON object");
+    Json j;
+    if (!parseJsonText(text.str(), file.string(), j, errors)) return std::nullopt;
+    if (!j.is_object()) {
+        errors.push_back(file.string() + ": a book catalogue is a JSON object with \"firstScene\" and \"scenes\", found " +
+                         jsonKindName(j));
         return std::nullopt;
     }
     Book book;
     book.dir_ = std::filesystem::absolute(dir).lexically_normal();
-    const std::size_t before = errors.size();
     auto str = [&](const char* key, std::string& out, bool required) {
         if (!j.contains(key)) {
             if (required) errors.push_back(file.string() + ": \"" + key + "\" is missing");
@@ -92,11 +101,11 @@ std::optional<Book> Book::open(const std::filesystem::path& dir, std::vector<std
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "name" && it.key() != "firstScene" && it.key() != "scenes" && it.key() != "settings")
-            errors.push_back(file.string() + ": unknown key \"" + it.key() + "\"");
+            errors.push_back(file.string() + ": unknown key \"" + it.key() + "\"" +
+                             didYouMean(it.key(), {"name", "firstScene", "scenes", "settings"}));
     }
     if (!book.firstScene_.empty() && !book.scenes_.count(book.firstScene_))
         errors.push_back(file.string() + ": the first scene \"" + book.firstScene_ + "\" is not in \"scenes\"");
-    if (errors.size() != before) return std::nullopt;
     return book;
 }
 

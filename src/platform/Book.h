@@ -20,6 +20,9 @@ class Book {
 public:
     // Reads DIR/book.json; on failure returns nullopt and appends the reasons to `errors`.
     static std::optional<Book> open(const std::filesystem::path& dir, std::vector<std::string>& errors);
+    // The same for tools that report every problem: a book with its good entries even when others are
+    // bad (each bad one appended to `errors`); nullopt only when book.json cannot be read as an object.
+    static std::optional<Book> openPartly(const std::filesystem::path& dir, std::vector<std::string>& errors);
 
     const std::filesystem::path& dir() const { return dir_; }
     const std::string& name() const { return name_; }

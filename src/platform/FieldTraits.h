@@ -25,6 +25,7 @@
 
 #include "platform/Math.h"
 #include "platform/Node.h"
+#include "platform/Suggest.h"
 
 namespace arbook {
 
@@ -265,6 +266,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string typeName() { return EnumNames<E>::typeName(); }
     static bool load(const Json& j, E& out, ReadContext& ctx) {
         const auto& names = EnumNames<E>::names();
+        std::string hint;
         if (j.is_number_integer()) {
             const auto v = j.get<long long>();
             if (v >= 0 && v < static_cast<long long>(names.size())) {
@@ -272,6 +274,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
                 return true;
             }
         } else if (j.is_string()) {
+            hint = didYouMean(j.get<std::string>(), names);
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (names[i] == j.get<std::string>()) {
                     out = static_cast<E>(i);
@@ -281,7 +284,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         std::string all;
         for (const auto& n : names) all += (all.empty() ? "" : ", ") + n;
-        ctx.error("expected one of " + typeName() + " (" + all + "), found " + j.dump());
+        ctx.error("expected one of " + typeName() + " (" + all + "), found " + j.dump() + hint);
         return false;
     }
     static Json save(const E& v) {
@@ -298,6 +301,8 @@ struct FieldInfo {
     std::string type;
     // State a component shows to checks and dumps (a player's position) but scene data cannot set.
     bool readOnly = false;
+    // One line for `arbook types` and the docs: what the field is for.
+    std::string description;
     // Makes `type` again once every type is registered (a Ref names the type it refers to).
     std::function<std::string()> typeName;
     // For a component field: the component as the object that declares the field.

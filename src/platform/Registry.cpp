@@ -66,6 +66,7 @@ void Registry::buildOne(std::size_t index, std::vector<int>& state) {
         info->operations = std::move(ops);
         info->required.insert(info->required.begin(), base.required.begin(), base.required.end());
         info->checks.insert(info->checks.begin(), base.checks.begin(), base.checks.end());
+        info->sceneNeeds.insert(info->sceneNeeds.begin(), base.sceneNeeds.begin(), base.sceneNeeds.end());
     }
     for (const auto& s : info->statics) Globals::onReset(s.reset);
     if (byName_.count(info->name)) throw std::logic_error("type registered twice: " + info->name);
@@ -99,15 +100,19 @@ const TypeInfo& Registry::nodeType() {
         nodeType_ = std::make_unique<TypeInfo>();
         nodeType_->name = "Node";
         nodeType_->abstract = true;
+        nodeType_->description = "operations on a node itself, for bindings that name a node without a component";
         OperationInfo setActive;
         setActive.name = "SetActive";
         setActive.args = {"bool"};
+        setActive.argNames = {"active"};
+        setActive.description = "shows (true) or hides (false) the node and everything under it";
         setActive.invoke = [](Object& target, const std::vector<Value>& args) {
             static_cast<Node&>(target).setActive(std::get<bool>(args[0]));
         };
         nodeType_->operations.push_back(std::move(setActive));
         OperationInfo destroy;
         destroy.name = "Destroy";
+        destroy.description = "destroys the node and everything under it";
         destroy.invoke = [](Object& target, const std::vector<Value>&) { static_cast<Node&>(target).destroy(); };
         nodeType_->operations.push_back(std::move(destroy));
     }

@@ -1,12 +1,15 @@
 #pragma once
 // The type registry: every component type declares, in one block next to its class, the names that
 // scene data may use: its fields (with their types and defaults), its operations by binding key with
-// their argument types, and its static fields with their start values.
+// their argument types and names, and its static fields with their start values; each with one line
+// that says what it is for (`arbook types` shows them).
 //
 //   ARBOOK_REGISTER(Lesson2_2_BMI) {
-//       type.field("weight", &Lesson2_2_BMI::weight)
-//           .op("ProcessBMI", &Lesson2_2_BMI::ProcessBMI)
-//           .global("instance", &Lesson2_2_BMI::instance, nullptr);
+//       type.about("the body-mass-index exercise: reads weight and height, shows the index")
+//           .field("weight", &Lesson2_2_BMI::weight, "the input field of the weight in kilograms")
+//           .op("ProcessBMI", &Lesson2_2_BMI::ProcessBMI, "computes and shows the index")
+//           .op("SetPanel", &Lesson2_2_BMI::SetPanel, {"on"}, "shows or hides the result panel")
+//           .global("instance", &Lesson2_2_BMI::instance, nullptr, "the exercise of the open scene");
 //   }
 //
 // A derived type calls type.base<Base>() to take over the base's fields and operations. Statics are
@@ -28,7 +31,9 @@ namespace arbook {
 
 struct OperationInfo {
     std::string name;
-    std::vector<std::string> args;
+    std::vector<std::string> args;      // argument types
+    std::vector<std::string> argNames;  // argument names, one per type
+    std::string description;
     // `target` is the component (or, for the built-in "Node" type, the node); args are converted already.
     std::function<void(Object& target, const std::vector<Value>& args)> invoke;
 };
@@ -36,6 +41,8 @@ struct OperationInfo {
 struct StaticInfo {
     std::string name;
     std::string type;
+    std::string description;
+    std::vector<std::string> enumNames;  // an enumeration's value names, by number; empty otherwise
     std::function<Json()> save;
     std::function<void()> reset;
 };
@@ -46,6 +53,7 @@ struct TypeInfo {
     std::string baseName;  // empty without a registered base
     std::type_index baseType = typeid(void);
     bool abstract = false;
+    std::string description;  // one line: what the component does
     std::function<std::unique_ptr<Component>()> make;  // empty for abstract types
     std::function<Component*(const Node&)> findOn;     // first live component of this type on a node
     std::vector<FieldInfo> fields;
@@ -53,6 +61,13 @@ struct TypeInfo {
     std::vector<StaticInfo> statics;
     // Reference fields a component of this type uses without a check; `arbook check` warns when empty.
     std::vector<std::string> required;
+    // Components this type works through, found in its scene rather than by a field (the AR scene's
+    // lock controller ...); `arbook check` warns when a scene has none. `type` may be a base type.
+    struct SceneNeed {
+        std::string type;
+        std::string why;
+    };
+    std::vector<SceneNeed> sceneNeeds;
     // Checks of a loaded component's values as a whole (a file its fields name must exist ...), run
     // when its scene is built; they report through ctx.error.
     std::vector<std::function<void(Component&, ReadContext&)>> checks;
@@ -112,20 +127,35 @@ public:
 
     // A field of T or of one of its bases (a member pointer of a base has the base's type).
     template <class O, class F>
-    TypeBuilder& field(std::string name, F O::*member) {
+    TypeBuilder& field(std::string name, F O::*member, std::string description = {}) {
         static_assert(std::is_base_of_v<O, T>);
         FieldInfo f = makeField<O>(std::move(name), member);
+        f.description = std::move(description);
         f.self = [](Component& c) -> void* { return static_cast<O*>(static_cast<T*>(&c)); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // The one line that says what the type is for.
+    TypeBuilder& about(std::string description) {
+        info_.description = std::move(description);
+        return *this;
+    }
+
+    // A component of type `typeName` (or derived from it) that this type works through and finds in
+    // its scene; `why` says what it needs it for.
+    TypeBuilder& needsInScene(std::string typeName, std::string why) {
+        info_.sceneNeeds.push_back({std::move(typeName), std::move(why)});
         return *this;
     }
     // Read-only state for `expect field`, dumps and tools: `getter(const T&)` returns a value whose
     // FieldTraits exist (bool, int, float, std::string, ...). Scene data cannot set it.
     template <class G>
-    TypeBuilder& state(std::string name, G getter) {
+    TypeBuilder& state(std::string name, G getter, std::string description = {}) {
         using V = std::remove_cvref_t<decltype(getter(std::declval<const T&>()))>;
         FieldInfo f;
         f.name = std::move(name);
+        f.description = std::move(description);
         f.type = FieldTraits<V>::typeName();
         f.readOnly = true;
         f.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
@@ -148,9 +178,9 @@ public:
 
     // A reference field that the type uses without checking it; `arbook check` warns when it is empty.
     template <class O, class F>
-    TypeBuilder& required(std::string name, F O::*member) {
+    TypeBuilder& required(std::string name, F O::*member, std::string description = {}) {
         info_.required.push_back(name);
-        return field(std::move(name), member);
+        return field(std::move(name), member, std::move(description));
     }
 
     // Marks a field that a base declares as one this type uses without checking it.
@@ -160,12 +190,24 @@ public:
     }
 
     // A bound operation; a result it returns is dropped when a binding calls it.
+    // An operation without arguments, or one whose argument names are not given.
     template <class Owner, class R, class... A>
-    TypeBuilder& op(std::string name, R (Owner::*fn)(A...)) {
+    TypeBuilder& op(std::string name, R (Owner::*fn)(A...), std::string description = {}) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < sizeof...(A); ++i) names.push_back(sizeof...(A) == 1 ? "value" : "arg" + std::to_string(i + 1));
+        return op(std::move(name), fn, std::move(names), std::move(description));
+    }
+    // An operation with its arguments' names, one per argument.
+    template <class Owner, class R, class... A>
+    TypeBuilder& op(std::string name, R (Owner::*fn)(A...), std::vector<std::string> argNames,
+                    std::string description) {
         static_assert(std::is_base_of_v<Owner, T>);
         OperationInfo o;
         o.name = std::move(name);
+        o.description = std::move(description);
         (o.args.emplace_back(argTypeName<A>()), ...);
+        o.argNames = std::move(argNames);
+        o.argNames.resize(o.args.size());
         o.invoke = [fn](Object& target, const std::vector<Value>& args) {
             Owner& obj = static_cast<Owner&>(static_cast<T&>(static_cast<Component&>(target)));
             detail::invokeWith(obj, fn, args, std::index_sequence_for<A...>{});
@@ -175,10 +217,12 @@ public:
     }
 
     template <class S>
-    TypeBuilder& global(std::string name, S* variable, S start) {
+    TypeBuilder& global(std::string name, S* variable, S start, std::string description = {}) {
         StaticInfo s;
         s.name = std::move(name);
+        s.description = std::move(description);
         s.type = FieldTraits<S>::typeName();
+        if constexpr (std::is_enum_v<S>) s.enumNames = EnumNames<S>::names();
         s.save = [variable] { return FieldTraits<S>::save(*variable); };
         s.reset = [variable, start] { *variable = start; };
         info_.statics.push_back(std::move(s));

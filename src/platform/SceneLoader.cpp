@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/JsonError.h"
 #include "platform/Registry.h"
+#include "platform/Suggest.h"
 
 namespace arbook {
 
@@ -27,19 +29,6 @@ int nestingDepth(const std::string& text) {
         else if (ch == ']' || ch == '}') --depth;
     }
     return worst;
-}
-
-void lineAndColumn(const std::string& text, std::size_t offset, std::size_t& line, std::size_t& column) {
-    line = 1;
-    column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
 }
 
 // Finds a node of the scene being built, or of the running app when `staged` is null.
@@ -73,8 +62,43 @@ public:
         } else if (app_) {
             n = app_->findPath(path);
         }
-        if (!n) why = "reference to a missing node \"" + ref + "\"";
+        if (!n) why = "reference to a missing node \"" + ref + "\"" + suggestion(ref[0], path);
         return n;
+    }
+
+    // "; did you mean ..." for the first part of `path` that names no node: the closest name among
+    // the nodes that are there at that level.
+    std::string suggestion(char kind, const std::string& path) const {
+        std::vector<std::string> names;
+        std::vector<Node*> level;
+        const std::vector<std::unique_ptr<Node>>* list =
+            kind == '#' ? (templates_ ? templates_ : app_ ? &app_->templates() : nullptr) : roots_;
+        if (list) {
+            for (const auto& r : *list) level.push_back(r.get());
+        } else if (app_ && kind == '@') {
+            for (Node* r : app_->roots()) level.push_back(r);
+        }
+        std::string done;
+        std::string_view rest = path;
+        while (true) {
+            const std::size_t slash = rest.find('/');
+            const std::string part(rest.substr(0, slash));
+            Node* next = nullptr;
+            names.clear();
+            for (Node* n : level) {
+                names.push_back(n->name());
+                if (!next && n->name() == part) next = n;
+            }
+            if (!next || slash == std::string_view::npos) {
+                const std::string best = closestName(part, names);
+                if (best.empty()) return {};
+                return "; did you mean \"" + std::string(1, kind) + done + best +
+                       (slash == std::string_view::npos ? "" : std::string(rest.substr(slash))) + "\"?";
+            }
+            done += part + "/";
+            rest = rest.substr(slash + 1);
+            level = next->children();
+        }
     }
 
 private:
@@ -94,6 +118,7 @@ public:
     void warning(const std::string& what) {
         problems_.warnings.push_back(file_ + ": " + (location.empty() ? "" : location + ": ") + what);
     }
+    std::string where() const { return file_ + (location.empty() ? "" : ": " + location); }
     Node* resolveNode(const std::string& ref) override {
         std::string why;
         Node* n = resolver_.find(ref, why);
@@ -105,7 +130,9 @@ public:
             error("asset path \"" + path + "\" must be relative and stay inside the book");
             return true;  // reported here already
         }
-        return !book_ || book_->hasFile(path);
+        const bool there = !book_ || book_->hasFile(path);
+        if (there && book_) problems_.assets.push_back({where(), path});
+        return there;
     }
     void later(std::function<void()> work) override {
         if (immediate_) work();
@@ -144,7 +171,9 @@ bool loadComponentFields(const TypeInfo& type, Component& c, const Json& j, Load
         LocationScope at(ctx, "." + it.key());
         const FieldInfo* f = type.field(it.key());
         if (!f) {
-            ctx.error("unknown field \"" + it.key() + "\" of " + type.name);
+            std::vector<std::string> names{"enabled"};
+            for (const auto& field : type.fields) names.push_back(field.name);
+            ctx.error("unknown field \"" + it.key() + "\" of " + type.name + didYouMean(it.key(), names));
             ok = false;
             continue;
         }
@@ -262,7 +291,11 @@ struct Builder {
             const std::string typeName = j["type"].get<std::string>();
             const TypeInfo* type = Registry::instance().find(typeName);
             if (!type || type->name == "Node") {
-                ctx.error("unknown type \"" + typeName + "\" (see `arbook types`)");
+                std::vector<std::string> names;
+                for (const TypeInfo* t : Registry::instance().all()) {
+                    if (t->make) names.push_back(t->name);
+                }
+                ctx.error("unknown type \"" + typeName + "\"" + didYouMean(typeName, names) + " (see `arbook types`)");
             } else if (!type->make) {
                 ctx.error("type \"" + typeName + "\" is abstract and cannot be placed on a node");
             } else {
@@ -302,9 +335,39 @@ void warnAboutRequired(const std::vector<Builder::Built>& built, LoadContext& ct
             if (v.is_null() || (v.is_array() && v.empty())) {
                 const std::string saved = ctx.location;
                 ctx.location = b.location + "." + name;
-                ctx.warning("is not set; " + b.type->name + " needs it and will skip that step");
+                ctx.warning("is not set; " + b.type->name + " needs it" +
+                            (f->description.empty() ? std::string() : " (" + f->description + ")") +
+                            " and will skip that step");
                 ctx.location = saved;
             }
+        }
+    }
+}
+
+// Whether `type` is `wanted` or derives from it.
+bool isKindOf(const TypeInfo* type, const std::string& wanted) {
+    for (int guard = 0; type && guard < 64; ++guard) {
+        if (type->name == wanted) return true;
+        type = type->baseName.empty() ? nullptr : Registry::instance().find(type->baseName);
+    }
+    return false;
+}
+
+// A component that works through another component of the scene (the AR scene's lock controller ...)
+// is dead without one: warn once per missing kind, at the first component that needs it.
+void warnAboutSceneNeeds(const std::vector<Builder::Built>& built, LoadContext& ctx) {
+    std::vector<std::string> warned;
+    for (const auto& b : built) {
+        for (const auto& need : b.type->sceneNeeds) {
+            if (std::find(warned.begin(), warned.end(), need.type) != warned.end()) continue;
+            const bool present = std::any_of(built.begin(), built.end(),
+                                             [&](const Builder::Built& o) { return isKindOf(o.type, need.type); });
+            if (present) continue;
+            warned.push_back(need.type);
+            const std::string saved = ctx.location;
+            ctx.location = b.location;
+            ctx.warning("needs a " + need.type + " in its scene (" + need.why + "); the scene has none");
+            ctx.location = saved;
         }
     }
 }
@@ -319,26 +382,7 @@ std::optional<StagedScene> SceneLoader::stageText(App& app, const Book* book, co
         return std::nullopt;
     }
     Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::size_t line = 0, column = 0;
-        lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0, line, column);
-        std::string what = e.what();
-        // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line 1, column 2: ".
-        if (auto p = what.find(": "); p != std::string::npos) {
-            if (auto q = what.find(": ", p + 2); q != std::string::npos) what = what.substr(q + 2);
-        }
-        problems.errors.push_back(label + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                                  ": malformed JSON: " + what);
-        return std::nullopt;
-    } catch (const Json::exception& e) {
-        // Not a syntax error but a value JSON cannot hold (a number out of range, ...).
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        problems.errors.push_back(label + ": malformed JSON: " + what);
-        return std::nullopt;
-    }
+    if (!parseJsonText(text, label, j, problems.errors)) return std::nullopt;
     if (!j.is_object()) {
         problems.errors.push_back(label + ": a scene file is a JSON object with \"nodes\"");
         return std::nullopt;
@@ -364,8 +408,13 @@ std::optional<StagedScene> SceneLoader::stageText(App& app, const Book* book, co
         for (const auto& check : built.type->checks) check(*built.component, ctx);
         ctx.location = saved;
     }
-    if (problems.errors.size() != errorsBefore) return std::nullopt;
+    // Warnings are worth reading whether or not the scene also has errors.
     warnAboutRequired(b.built, ctx);
+    warnAboutSceneNeeds(b.built, ctx);
+    if (problems.inspect) {
+        for (const auto& built : b.built) problems.inspect(*built.component, *built.type, label + ": " + built.location);
+    }
+    if (problems.errors.size() != errorsBefore) return std::nullopt;
     return staged;
 }
 

@@ -4,6 +4,7 @@
 // running goes on. Every error names the file, the node path, the component field or binding, and
 // what is wrong.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +14,24 @@
 
 namespace arbook {
 
+class TypeInfo;
+
 struct SceneProblems {
     std::vector<std::string> errors;
     // Things that load but will not work as meant (a reference the type needs left empty).
     std::vector<std::string> warnings;
+    // Every file of the book the scene names, with where it is named ("file: node \"A\": Image.sprite"),
+    // for tools that look inside the files (`arbook check`).
+    struct AssetUse {
+        std::string location;
+        std::string path;
+    };
+    std::vector<AssetUse> assets;
+    // When set, called for every component built, before the scene is handed over or dropped:
+    // `location` is "file: node \"A/B\": Type"; tools read its fields here.
+    std::function<void(Component&, const TypeInfo&, const std::string& location)> inspect;
+    // Adds a warning at `location` (as the loader writes them).
+    void warn(const std::string& location, const std::string& what) { warnings.push_back(location + ": " + what); }
 };
 
 class SceneLoader {

@@ -11,11 +11,21 @@
 namespace arbook {
 
 ARBOOK_REGISTER(AndroidSplitLoadFirstScene) {
-    type.field("nextScene", &AndroidSplitLoadFirstScene::nextScene)
-        .op("StartApp", &AndroidSplitLoadFirstScene::StartApp)
-        .state("obbisok", [](const AndroidSplitLoadFirstScene& c) { return c.copyStarted(); })
-        .state("loading", [](const AndroidSplitLoadFirstScene& c) { return c.sceneChangeStarted(); })
-        .state("paths", [](const AndroidSplitLoadFirstScene& c) { return c.filesToCopy(); });
+    type.about("the start-up component of the app's first scene");
+    type.field("nextScene", &AndroidSplitLoadFirstScene::nextScene,
+               "the scene to go to when the user has not registered; replaced by \"Scene_Logo\" when the "
+               "user has")
+        .op("StartApp", &AndroidSplitLoadFirstScene::StartApp,
+            "chooses the first scene and changes to it through \"Loading\"")
+        .state(
+            "obbisok", [](const AndroidSplitLoadFirstScene& c) { return c.copyStarted(); },
+            "the copy of the tracker files to the data folder has been started")
+        .state(
+            "loading", [](const AndroidSplitLoadFirstScene& c) { return c.sceneChangeStarted(); },
+            "the change to the next scene has been started")
+        .state(
+            "paths", [](const AndroidSplitLoadFirstScene& c) { return c.filesToCopy(); },
+            "the files still to copy: the entries of the setting \"tracker.files\"");
 }
 
 std::vector<std::string> AndroidSplitLoadFirstScene::splitList(const std::string& text) {

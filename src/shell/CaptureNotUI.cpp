@@ -4,6 +4,8 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(CaptureNotUI) {}
+ARBOOK_REGISTER(CaptureNotUI) {
+    type.about("a marker on a node of the screen-capture UI; carries no state and does nothing");
+}
 
 }  // namespace arbook

@@ -4,6 +4,8 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(CaptureShared) {}
+ARBOOK_REGISTER(CaptureShared) {
+    type.about("a marker on a node of the shared capture UI; carries no state and does nothing");
+}
 
 }  // namespace arbook

@@ -8,7 +8,9 @@
 namespace arbook {
 
 ARBOOK_REGISTER(HowToFinish) {
-    type.required("goBtn", &HowToFinish::goBtn).required("scrollSnap", &HowToFinish::scrollSnap);
+    type.about("the finish button of a paged help view: shown on the last page only");
+    type.required("goBtn", &HowToFinish::goBtn, "the finish button")
+        .required("scrollSnap", &HowToFinish::scrollSnap, "the paged help view");
 }
 
 void HowToFinish::onLateUpdate() {

@@ -10,15 +10,21 @@
 namespace arbook {
 
 ARBOOK_REGISTER(HowToSlide) {
-    type.field("next", &HowToSlide::next)
-        .field("prev", &HowToSlide::prev)
-        .field("text_path", &HowToSlide::text_path)
-        .field("image", &HowToSlide::image)
-        .state("index", [](const HowToSlide& c) { return c.index; })
-        .field("sprites", &HowToSlide::sprites)
-        .op("CheckButton", &HowToSlide::CheckButton)
-        .op("Next", &HowToSlide::Next)
-        .op("Prev", &HowToSlide::Prev);
+    type.about(
+        "a help slideshow: one picture at a time, with previous and next buttons and a page counter "
+        "(\"2/5\")");
+    type.field("next", &HowToSlide::next, "the next button, hidden on the last slide")
+        .field("prev", &HowToSlide::prev, "the previous button, hidden on the first slide")
+        .field("text_path", &HowToSlide::text_path, "the page counter")
+        .field("image", &HowToSlide::image, "shows the current slide")
+        .state(
+            "index", [](const HowToSlide& c) { return c.index; }, "the slide shown, from 0")
+        .field("sprites", &HowToSlide::sprites, "the slides, in order")
+        .op("CheckButton", &HowToSlide::CheckButton,
+            "shows prev except on the first slide and next except on the last")
+        .op("Next", &HowToSlide::Next, "on to the next slide, if there is one; writes the counter")
+        .op("Prev", &HowToSlide::Prev,
+            "back to the previous slide, if there is one; writes the counter in every case");
 }
 
 void HowToSlide::onCreate() {

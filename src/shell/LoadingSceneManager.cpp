@@ -6,7 +6,11 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(LoadingSceneManager) {}
+ARBOOK_REGISTER(LoadingSceneManager) {
+    type.about(
+        "the only component of the \"Loading\" scene: loads the scene stored in SceneManager.sceneName as "
+        "soon as it becomes active");
+}
 
 void LoadingSceneManager::onStart() {
     if (SceneManager::sceneName.empty()) {

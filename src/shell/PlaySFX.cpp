@@ -7,7 +7,14 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(PlaySFX) { type.op("Play", &PlaySFX::Play); }
+ARBOOK_REGISTER(PlaySFX) {
+    type.about(
+        "plays short sound effects on the persistent sound object, so that an effect goes on across a change "
+        "of scene");
+    type.op(
+        "Play", &PlaySFX::Play, {"sfx"},
+        "plays the book's sound file `sfx` once on the sound object's audio source, over whatever it plays");
+}
 
 void PlaySFX::Play(std::string sfx) {
     Node* sound = app().find(SoundManager::kSoundObjectName);

@@ -10,15 +10,20 @@
 namespace arbook {
 
 ARBOOK_REGISTER(SceneManager) {
-    type.field("nextScene", &SceneManager::nextScene)
-        .field("isResetVar", &SceneManager::isResetVar)
-        .op("GotoScene", &SceneManager::GotoScene)
-        .op("GotoURL", &SceneManager::GotoURL)
-        .op("GotoSetModel", &SceneManager::GotoSetModel)
-        .op("SetSceneToGO", &SceneManager::SetSceneToGO)
-        .op("SetLanguage", &SceneManager::SetLanguage)
-        .op("SetLanguage_GotoScene", &SceneManager::SetLanguage_GotoScene)
-        .global("sceneName", &SceneManager::sceneName, std::string());
+    type.about("the scene controls of a content scene");
+    type.field("nextScene", &SceneManager::nextScene, "the scene SetLanguage_GotoScene goes to")
+        .field("isResetVar", &SceneManager::isResetVar,
+               "clear the lock state (isLock, lockNow) when this scene starts")
+        .op("GotoScene", &SceneManager::GotoScene, {"name"}, "sceneName := name; load \"Loading\"")
+        .op("GotoURL", &SceneManager::GotoURL, {"url"}, "opens `url` in the device's browser (web URLs only)")
+        .op("GotoSetModel", &SceneManager::GotoSetModel, {"id"}, "SystemModel.modelID := id")
+        .op("SetSceneToGO", &SceneManager::SetSceneToGO, {"name"}, "sceneName := name; nothing is loaded")
+        .op("SetLanguage", &SceneManager::SetLanguage, {"language"},
+            "sets the language and reloads the scene named by sceneName, unchanged, through \"Loading\"")
+        .op("SetLanguage_GotoScene", &SceneManager::SetLanguage_GotoScene, {"language"},
+            "sets the language and goes to nextScene through \"Loading\"")
+        .global("sceneName", &SceneManager::sceneName, std::string(),
+                "the scene the \"Loading\" scene loads next; unset (empty) at every app start");
 }
 
 void SceneManager::onStart() {

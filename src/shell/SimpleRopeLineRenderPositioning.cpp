@@ -7,8 +7,11 @@
 namespace arbook {
 
 ARBOOK_REGISTER(SimpleRopeLineRenderPositioning) {
-    type.field("LineRenderer", &SimpleRopeLineRenderPositioning::LineRenderer)
-        .field("LineRenderStartTarget", &SimpleRopeLineRenderPositioning::LineRenderStartTarget);
+    type.about("keeps a two-point line between two nodes");
+    type.field("LineRenderer", &SimpleRopeLineRenderPositioning::LineRenderer,
+               "the line; named after the line component's type")
+        .field("LineRenderStartTarget", &SimpleRopeLineRenderPositioning::LineRenderStartTarget,
+               "the node at the line's far end");
 }
 
 void SimpleRopeLineRenderPositioning::onUpdate() {

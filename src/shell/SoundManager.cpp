@@ -5,7 +5,11 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(SoundManager) { type.required("soundObject", &SoundManager::soundObject); }
+ARBOOK_REGISTER(SoundManager) {
+    type.about("makes the app's one persistent sound object");
+    type.required("soundObject", &SoundManager::soundObject,
+                  "the sound object's template (a node with an AudioSource, named \"SoundObject\")");
+}
 
 void SoundManager::onCreate() {
     if (app().find(kSoundObjectName)) return;

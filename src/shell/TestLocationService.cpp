@@ -4,6 +4,8 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(TestLocationService) {}
+ARBOOK_REGISTER(TestLocationService) {
+    type.about("a placeholder on a node of the start scene; carries no state and does nothing");
+}
 
 }  // namespace arbook

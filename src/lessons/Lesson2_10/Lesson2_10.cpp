@@ -14,34 +14,50 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson2_10) {
-    type.required("canvasMain", &Lesson2_10::canvasMain)
-        .required("canvasInput", &Lesson2_10::canvasInput)
-        .required("canvasResult", &Lesson2_10::canvasResult)
-        .required("panelSuccess", &Lesson2_10::panelSuccess)
-        .required("panelFail", &Lesson2_10::panelFail)
-        .required("anim", &Lesson2_10::anim)
-        .required("character", &Lesson2_10::character)
-        .required("btnLeft", &Lesson2_10::btnLeft)
-        .required("btnRight", &Lesson2_10::btnRight)
-        .required("btnDown", &Lesson2_10::btnDown)
-        .required("scrollRect", &Lesson2_10::scrollRect)
-        .field("factorScroll", &Lesson2_10::factorScroll)
-        .field("extend", &Lesson2_10::extend)
-        .field("tableX", &Lesson2_10::tableX)
-        .field("answers", &Lesson2_10::answers)
-        .state("coordinates", [](const Lesson2_10& l) { return l.coordinates; })
-        .state("myI", [](const Lesson2_10& l) { return l.myI; })
-        .state("myJ", [](const Lesson2_10& l) { return l.myJ; })
-        .state("lasrPos", [](const Lesson2_10& l) { return l.lasrPos; })
-        .state("lasBtn", [](const Lesson2_10& l) { return l.lasBtn; })
-        .state("isStart", [](const Lesson2_10& l) { return l.isStart; })
-        .state("canClick", [](const Lesson2_10& l) { return l.canClick; })
-        .op("Prepare", &Lesson2_10::Prepare)
-        .op("Left", &Lesson2_10::Left)
-        .op("Right", &Lesson2_10::Right)
-        .op("Down", &Lesson2_10::Down)
-        .op("Move", &Lesson2_10::Move)
-        .op("CheckAnswer", &Lesson2_10::CheckAnswer);
+    type.about(
+        "the grid path game: a character steered from the entry row down through a grid of 6 rows and 4 "
+        "columns with left, right and down buttons");
+    type.required("canvasMain", &Lesson2_10::canvasMain, "the main panel")
+        .required("canvasInput", &Lesson2_10::canvasInput, "the game screen with the grid and the buttons")
+        .required("canvasResult", &Lesson2_10::canvasResult, "the result step")
+        .required("panelSuccess", &Lesson2_10::panelSuccess, "shown when the walked path is right")
+        .required("panelFail", &Lesson2_10::panelFail, "shown when the walked path is wrong")
+        .required("anim", &Lesson2_10::anim, "the character's animator, told the direction of each step")
+        .required("character", &Lesson2_10::character,
+                  "a screen element (RectTransform) moved by its anchored position")
+        .required("btnLeft", &Lesson2_10::btnLeft, "the left button")
+        .required("btnRight", &Lesson2_10::btnRight, "the right button")
+        .required("btnDown", &Lesson2_10::btnDown, "the down button")
+        .required("scrollRect", &Lesson2_10::scrollRect,
+                  "the grid's scroll view, scrolled to follow the character")
+        .field("factorScroll", &Lesson2_10::factorScroll,
+               "scroll position per unit of the character's height on the screen")
+        .field("extend", &Lesson2_10::extend, "scroll position added to that")
+        .field("tableX", &Lesson2_10::tableX, "entry r - 1 holds the marks of grid row r")
+        .field("answers", &Lesson2_10::answers, "the right path, cell by cell in walking order")
+        .state(
+            "coordinates", [](const Lesson2_10& l) { return l.coordinates; }, "the grid cells walked so far")
+        .state(
+            "myI", [](const Lesson2_10& l) { return l.myI; }, "the character's grid row")
+        .state(
+            "myJ", [](const Lesson2_10& l) { return l.myJ; }, "the character's grid column")
+        .state(
+            "lasrPos", [](const Lesson2_10& l) { return l.lasrPos; }, "the cell the character came from")
+        .state(
+            "lasBtn", [](const Lesson2_10& l) { return l.lasBtn; }, "the button of the last step")
+        .state(
+            "isStart", [](const Lesson2_10& l) { return l.isStart; }, "a walk has begun")
+        .state(
+            "canClick", [](const Lesson2_10& l) { return l.canClick; }, "false while a step is moving")
+        .op("Prepare", &Lesson2_10::Prepare, "puts the game back to a fresh walk in the entry row")
+        .op("Left", &Lesson2_10::Left,
+            "one step each; ignored while a step is moving, or when it would leave the grid's columns or go "
+            "on after the walk has ended")
+        .op("Right", &Lesson2_10::Right, "one step right (as Left)")
+        .op("Down", &Lesson2_10::Down, "one step down (as Left)")
+        .op("Move", &Lesson2_10::Move, "runs the moving routine for the current position without changing it")
+        .op("CheckAnswer", &Lesson2_10::CheckAnswer,
+            "compares the walked path with the answer path and shows the result");
 }
 
 namespace {

@@ -7,7 +7,10 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(ClickHedgehog) { type.field("isCorrect", &ClickHedgehog::isCorrect); }
+ARBOOK_REGISTER(ClickHedgehog) {
+    type.about("the tappable part of one target of the tap-the-target game");
+    type.field("isCorrect", &ClickHedgehog::isCorrect, "a tap on this target counts as right");
+}
 
 Node& ClickHedgehog::target() const {
     Node* parent = node().parent();

@@ -12,26 +12,30 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson2_11) {
-    type.global("instance", &Lesson2_11::instance, Ref<Lesson2_11>())
-        .required("canvasMain", &Lesson2_11::canvasMain)
-        .required("canvasResult", &Lesson2_11::canvasResult)
-        .required("btnStart", &Lesson2_11::btnStart)
-        .required("timeText", &Lesson2_11::timeText)
-        .required("scoreTextMain", &Lesson2_11::scoreTextMain)
-        .required("scoreText", &Lesson2_11::scoreText)
-        .required("modelPos", &Lesson2_11::modelPos)
-        .field("models", &Lesson2_11::models)
-        .field("score", &Lesson2_11::score)
-        .field("state", &Lesson2_11::state)
-        .field("gameDuration", &Lesson2_11::gameDuration)
-        .field("delaySpawn", &Lesson2_11::delaySpawn)
-        .field("successScore", &Lesson2_11::successScore)
-        .field("failScore", &Lesson2_11::failScore)
-        .op("Prepare", &Lesson2_11::Prepare)
-        .op("GameStart", &Lesson2_11::GameStart)
-        .op("GenModel", &Lesson2_11::GenModel)
-        .op("AddScore", &Lesson2_11::AddScore)
-        .op("EndGame", &Lesson2_11::EndGame);
+    type.about("the tap-the-target game");
+    type.global("instance", &Lesson2_11::instance, Ref<Lesson2_11>(),
+                "the live game; targets report their taps to it")
+        .required("canvasMain", &Lesson2_11::canvasMain, "the game screen")
+        .required("canvasResult", &Lesson2_11::canvasResult, "the result step")
+        .required("btnStart", &Lesson2_11::btnStart, "the start button")
+        .required("timeText", &Lesson2_11::timeText, "shows the seconds left")
+        .required("scoreTextMain", &Lesson2_11::scoreTextMain, "shows the running score")
+        .required("scoreText", &Lesson2_11::scoreText, "shows the final score")
+        .required("modelPos", &Lesson2_11::modelPos, "the parent under which targets appear")
+        .field("models", &Lesson2_11::models, "target templates; one is picked at random per spawn")
+        .field("score", &Lesson2_11::score, "the score of the game so far")
+        .field("state", &Lesson2_11::state, "\"Ready\" before and during a game, \"End\" after it")
+        .field("gameDuration", &Lesson2_11::gameDuration, "length of a game, seconds")
+        .field("delaySpawn", &Lesson2_11::delaySpawn, "seconds between two targets")
+        .field("successScore", &Lesson2_11::successScore, "points for a tap on a right target")
+        .field("failScore", &Lesson2_11::failScore, "points for a tap on a wrong target")
+        .op("Prepare", &Lesson2_11::Prepare, "resets score, state and texts and shows the start button")
+        .op("GameStart", &Lesson2_11::GameStart, "starts spawning and the countdown")
+        .op("GenModel", &Lesson2_11::GenModel,
+            "copies one randomly chosen template under modelPos, to vanish by itself after 10.5 seconds")
+        .op("AddScore", &Lesson2_11::AddScore, {"isCorrect"},
+            "adds the score of one tap and shows the running score")
+        .op("EndGame", &Lesson2_11::EndGame, "stops spawning and the countdown and shows the final score");
 }
 
 namespace {

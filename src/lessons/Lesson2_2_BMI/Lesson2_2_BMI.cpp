@@ -13,27 +13,40 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson2_2_BMI) {
-    type.required("weight", &Lesson2_2_BMI::weight)
-        .required("tall", &Lesson2_2_BMI::tall)
-        .required("resultBMI", &Lesson2_2_BMI::resultBMI)
-        .required("canvasMain", &Lesson2_2_BMI::canvasMain)
-        .required("table", &Lesson2_2_BMI::table)
-        .required("canvasInput", &Lesson2_2_BMI::canvasInput)
-        .required("canvasBMI", &Lesson2_2_BMI::canvasBMI)
-        .required("numberTemplate", &Lesson2_2_BMI::numberTemplate)
-        .required("rowTemplate", &Lesson2_2_BMI::rowTemplate)
-        .required("posTon", &Lesson2_2_BMI::posTon)
-        .required("posBi", &Lesson2_2_BMI::posBi)
-        .field("BMIs", &Lesson2_2_BMI::BMIs)
-        .state("haveBMI", [](const Lesson2_2_BMI& l) { return l.haveBMI; })
-        .state("tableNodes", [](const Lesson2_2_BMI& l) { return static_cast<int>(l.delList.size()); })
-        .op("Prepare", &Lesson2_2_BMI::Prepare)
-        .op("ProcessBMI", &Lesson2_2_BMI::ProcessBMI)
-        .op("Add_BMI", &Lesson2_2_BMI::Add_BMI)
-        .op("GotoTable", &Lesson2_2_BMI::GotoTable)
-        .op("SetTable", &Lesson2_2_BMI::SetTable)
-        .op("DeleteData", &Lesson2_2_BMI::DeleteData)
-        .global("instance", &Lesson2_2_BMI::instance, Ref<Lesson2_2_BMI>());
+    type.about("the BMI lesson: a pupil types weight and height, sees the BMI, and the class's values fill a stem-and-leaf table");
+    type.required("weight", &Lesson2_2_BMI::weight, "body weight in kilograms")
+        .required("tall", &Lesson2_2_BMI::tall, "height in centimetres")
+        .required("resultBMI", &Lesson2_2_BMI::resultBMI, "shows the computed BMI")
+        .required("canvasMain", &Lesson2_2_BMI::canvasMain,
+                  "main panel, shown with the input and the result panel")
+        .required("table", &Lesson2_2_BMI::table, "the stem-and-leaf table panel, shown alone")
+        .required("canvasInput", &Lesson2_2_BMI::canvasInput, "the input panel")
+        .required("canvasBMI", &Lesson2_2_BMI::canvasBMI, "the result panel")
+        .required("numberTemplate", &Lesson2_2_BMI::numberTemplate,
+                  "one cell holding a Text: used for stems and leaves")
+        .required("rowTemplate", &Lesson2_2_BMI::rowTemplate, "one row container for the leaves of one stem")
+        .required("posTon", &Lesson2_2_BMI::posTon, "parent of the stem cells")
+        .required("posBi", &Lesson2_2_BMI::posBi, "parent of the leaf rows")
+        .field("BMIs", &Lesson2_2_BMI::BMIs, "recorded stems, by ton ascending")
+        .state(
+            "haveBMI", [](const Lesson2_2_BMI& l) { return l.haveBMI; },
+            "whether the last stem lookup found its stem")
+        .state(
+            "tableNodes", [](const Lesson2_2_BMI& l) { return static_cast<int>(l.delList.size()); },
+            "the nodes of the table built last")
+        .op("Prepare", &Lesson2_2_BMI::Prepare, "every activation puts the panels into their first state")
+        .op("ProcessBMI", &Lesson2_2_BMI::ProcessBMI,
+            "computes the BMI from the two fields, shows it, records it and shows the result panel")
+        .op("Add_BMI", &Lesson2_2_BMI::Add_BMI, {"num"},
+            "records a BMI given as its \"F1\" text; false (nothing recorded) when the text has no point or "
+            "its pieces are not 32-bit whole numbers")
+        .op("GotoTable", &Lesson2_2_BMI::GotoTable, "shows the table panel alone and rebuilds the table")
+        .op("SetTable", &Lesson2_2_BMI::SetTable,
+            "rebuilds the table's nodes from BMIs, destroying the previous build first")
+        .op("DeleteData", &Lesson2_2_BMI::DeleteData,
+            "destroys the table's nodes and forgets every recorded value")
+        .global("instance", &Lesson2_2_BMI::instance, Ref<Lesson2_2_BMI>(),
+                "the live lesson (the last one created)");
 }
 
 void Lesson2_2_BMI::onCreate() { instance = this; }

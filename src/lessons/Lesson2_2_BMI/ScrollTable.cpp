@@ -6,10 +6,13 @@
 namespace arbook {
 
 ARBOOK_REGISTER(ScrollTable) {
-    type.required("scrollRectTon", &ScrollTable::scrollRectTon)
-        .required("scrollRectBi", &ScrollTable::scrollRectBi)
-        .op("scrollRectTonCallBack", &ScrollTable::scrollRectTonCallBack)
-        .op("scrollRectBiCallBack", &ScrollTable::scrollRectBiCallBack);
+    type.about("keeps the stem column and the leaf column of the BMI table scrolling together");
+    type.required("scrollRectTon", &ScrollTable::scrollRectTon, "the stem column")
+        .required("scrollRectBi", &ScrollTable::scrollRectBi, "the leaf column")
+        .op("scrollRectTonCallBack", &ScrollTable::scrollRectTonCallBack, {"x", "y"},
+            "bound to the stem column's change (x, y): the leaf column takes the vertical position y")
+        .op("scrollRectBiCallBack", &ScrollTable::scrollRectBiCallBack, {"x", "y"},
+            "bound to the leaf column's change (x, y): the stem column takes the vertical position y");
 }
 
 // The other column's change event fires only when its position really changes, so the two settle

@@ -13,9 +13,12 @@
 namespace arbook {
 
 ARBOOK_REGISTER(CheckFace) {
-    type.required("target", &CheckFace::target)
-        .field("high", &CheckFace::high)
-        .op("CheckRaycast", &CheckFace::CheckRaycast);
+    type.about("the die's top-face probe");
+    type.required("target", &CheckFace::target, "the die's node")
+        .field("high", &CheckFace::high, "how far above the die the probe hovers, world units")
+        .op("CheckRaycast", &CheckFace::CheckRaycast,
+            "the number of the face on top, or -1 when the ray meets nothing or something that is not a face "
+            "of the die");
 }
 
 namespace {

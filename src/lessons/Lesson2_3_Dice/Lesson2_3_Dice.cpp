@@ -14,27 +14,35 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson2_3_Dice) {
-    type.required("canvasMain", &Lesson2_3_Dice::canvasMain)
-        .required("table", &Lesson2_3_Dice::table)
-        .required("dice", &Lesson2_3_Dice::dice)
-        .required("checker", &Lesson2_3_Dice::checker)
-        .field("F", &Lesson2_3_Dice::F)
-        .field("Tx", &Lesson2_3_Dice::Tx)
-        .field("Ty", &Lesson2_3_Dice::Ty)
-        .field("Tz", &Lesson2_3_Dice::Tz)
-        .field("resultText", &Lesson2_3_Dice::resultText)
-        .field("resultValue", &Lesson2_3_Dice::resultValue)
-        .required("resultSumText", &Lesson2_3_Dice::resultSumText)
-        .field("resultSumValue", &Lesson2_3_Dice::resultSumValue)
-        .field("isResetPosBeforeShake", &Lesson2_3_Dice::isResetPosBeforeShake)
-        .state("isShacking", [](const Lesson2_3_Dice& d) { return d.isShacking; })
-        .op("Prepare", &Lesson2_3_Dice::Prepare)
-        .op("ShakeDice", &Lesson2_3_Dice::ShakeDice)
-        .op("GotoTable", &Lesson2_3_Dice::GotoTable)
-        .op("SetTable", &Lesson2_3_Dice::SetTable)
-        .op("DeleteData", &Lesson2_3_Dice::DeleteData)
-        .op("CheckResult", &Lesson2_3_Dice::CheckResult)
-        .global("instance", &Lesson2_3_Dice::instance, Ref<Lesson2_3_Dice>());
+    type.about("the dice experiment: a throw pushes the die up and gives it a random spin");
+    type.required("canvasMain", &Lesson2_3_Dice::canvasMain, "main panel with the die and the throw controls")
+        .required("table", &Lesson2_3_Dice::table, "the tally table panel")
+        .required("dice", &Lesson2_3_Dice::dice, "the die; its node is moved and pushed")
+        .required("checker", &Lesson2_3_Dice::checker, "the top-face probe")
+        .field("F", &Lesson2_3_Dice::F, "upward force of a throw")
+        .field("Tx", &Lesson2_3_Dice::Tx, "bounds of the random torque about each axis")
+        .field("Ty", &Lesson2_3_Dice::Ty, "bounds of the random torque about each axis")
+        .field("Tz", &Lesson2_3_Dice::Tz, "bounds of the random torque about each axis")
+        .field("resultText", &Lesson2_3_Dice::resultText, "entry i shows the count of face i + 1")
+        .field("resultValue", &Lesson2_3_Dice::resultValue,
+               "one counter per face; its length is the number of faces")
+        .required("resultSumText", &Lesson2_3_Dice::resultSumText, "shows the total")
+        .field("resultSumValue", &Lesson2_3_Dice::resultSumValue, "the total, recomputed by SetTable")
+        .field("isResetPosBeforeShake", &Lesson2_3_Dice::isResetPosBeforeShake,
+               "put the die back at its start point before each throw")
+        .state(
+            "isShacking", [](const Lesson2_3_Dice& d) { return d.isShacking; }, "a throw is being watched")
+        .op("Prepare", &Lesson2_3_Dice::Prepare,
+            "every activation: the main panel and the die at its start point (counts are kept)")
+        .op("ShakeDice", &Lesson2_3_Dice::ShakeDice,
+            "throws the die at the end of this frame, unless a throw is being watched then")
+        .op("GotoTable", &Lesson2_3_Dice::GotoTable, "shows the table panel alone and fills it")
+        .op("SetTable", &Lesson2_3_Dice::SetTable, "writes each count and the total into the table")
+        .op("DeleteData", &Lesson2_3_Dice::DeleteData, "sets every count to 0 and refreshes the table")
+        .op("CheckResult", &Lesson2_3_Dice::CheckResult,
+            "true when every face has come up at least once (true with no faces)")
+        .global("instance", &Lesson2_3_Dice::instance, Ref<Lesson2_3_Dice>(),
+                "the live lesson (the last one created)");
 }
 
 namespace {

@@ -12,24 +12,31 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson2_4_Random) {
-    type.required("length", &Lesson2_4_Random::length)
-        .required("min", &Lesson2_4_Random::min)
-        .required("max", &Lesson2_4_Random::max)
-        .required("lengthText", &Lesson2_4_Random::lengthText)
-        .required("canvasMain", &Lesson2_4_Random::canvasMain)
-        .required("canvasInput", &Lesson2_4_Random::canvasInput)
-        .required("table", &Lesson2_4_Random::table)
-        .required("numberTemplate", &Lesson2_4_Random::numberTemplate)
-        .required("posTon", &Lesson2_4_Random::posTon)
-        .field("RandomNumber", &Lesson2_4_Random::RandomNumber)
-        .state("tableNodes", [](const Lesson2_4_Random& l) { return static_cast<int>(l.delList.size()); })
-        .op("Prepare", &Lesson2_4_Random::Prepare)
-        .op("SetLengthText", &Lesson2_4_Random::SetLengthText)
-        .op("ProcessRandom", &Lesson2_4_Random::ProcessRandom)
-        .op("GotoTable", &Lesson2_4_Random::GotoTable)
-        .op("SetTable", &Lesson2_4_Random::SetTable)
-        .op("DeleteData", &Lesson2_4_Random::DeleteData)
-        .global("instance", &Lesson2_4_Random::instance, Ref<Lesson2_4_Random>());
+    type.about("the random-number table");
+    type.required("length", &Lesson2_4_Random::length, "how many numbers to draw")
+        .required("min", &Lesson2_4_Random::min, "the smallest number that may be drawn")
+        .required("max", &Lesson2_4_Random::max, "the largest number that may be drawn")
+        .required("lengthText", &Lesson2_4_Random::lengthText, "the slider's value with its unit word")
+        .required("canvasMain", &Lesson2_4_Random::canvasMain, "main panel")
+        .required("canvasInput", &Lesson2_4_Random::canvasInput, "input panel")
+        .required("table", &Lesson2_4_Random::table, "the table of drawn numbers")
+        .required("numberTemplate", &Lesson2_4_Random::numberTemplate, "one cell holding a Text")
+        .required("posTon", &Lesson2_4_Random::posTon, "parent of the number cells")
+        .field("RandomNumber", &Lesson2_4_Random::RandomNumber, "the drawn numbers, in drawing order")
+        .state(
+            "tableNodes", [](const Lesson2_4_Random& l) { return static_cast<int>(l.delList.size()); },
+            "the nodes of the table built last")
+        .op("Prepare", &Lesson2_4_Random::Prepare, "every activation puts the panels into their first state")
+        .op("SetLengthText", &Lesson2_4_Random::SetLengthText,
+            "shows the slider's value as a whole number followed by \" ตัว\"")
+        .op("ProcessRandom", &Lesson2_4_Random::ProcessRandom,
+            "draws as many numbers as the slider says between the two bounds and shows the table")
+        .op("GotoTable", &Lesson2_4_Random::GotoTable, "shows the table panel alone and rebuilds the table")
+        .op("SetTable", &Lesson2_4_Random::SetTable,
+            "rebuilds the number cells from RandomNumber, destroying the previous build first")
+        .op("DeleteData", &Lesson2_4_Random::DeleteData, "destroys the cells and forgets the draw")
+        .global("instance", &Lesson2_4_Random::instance, Ref<Lesson2_4_Random>(),
+                "the live lesson (the last one created)");
 }
 
 void Lesson2_4_Random::onCreate() { instance = this; }

@@ -6,9 +6,11 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson2_6) {
-    type.field("stickGroups", &Lesson2_6::stickGroups)
-        .op("CheckComplete", &Lesson2_6::CheckComplete)
-        .global("instance", &Lesson2_6::instance, Ref<Lesson2_6>());
+    type.about("the stick puzzle: figures (StickGroup) whose cells the pupil fills with sticks from a tray");
+    type.field("stickGroups", &Lesson2_6::stickGroups, "every figure of the puzzle")
+        .op("CheckComplete", &Lesson2_6::CheckComplete, "asks every figure to check itself (CheckAnswer)")
+        .global("instance", &Lesson2_6::instance, Ref<Lesson2_6>(),
+                "the live activity (the last one created)");
 }
 
 void Lesson2_6::onCreate() { instance = this; }

@@ -5,7 +5,10 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(StickCell) { type.field("item", &StickCell::item); }
+ARBOOK_REGISTER(StickCell) {
+    type.about("one stick-shaped cell of a figure");
+    type.field("item", &StickCell::item, "the stick lying in this cell, or none");
+}
 
 void StickCell::onPointerEnter(const PointerEvent& e) { StickItem::pointerMoved(e); }
 

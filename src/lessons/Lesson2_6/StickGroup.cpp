@@ -10,13 +10,19 @@
 namespace arbook {
 
 ARBOOK_REGISTER(StickGroup) {
-    type.required("anim", &StickGroup::anim)
-        .field("cells", &StickGroup::cells)
-        .required("btnAnimation", &StickGroup::btnAnimation)
-        .op("CheckAnswer", &StickGroup::CheckAnswer)
-        .op("CheckComplete", &StickGroup::CheckComplete)
-        .op("ClickAnim", &StickGroup::ClickAnim)
-        .op("StartAnim", &StickGroup::RunStartAnim);
+    type.about(
+        "one figure of the stick puzzle: its cells, its animator and the button that plays its animation, "
+        "shown once every cell holds a stick");
+    type.required("anim", &StickGroup::anim, "the figure's animator")
+        .field("cells", &StickGroup::cells, "the figure's cells")
+        .required("btnAnimation", &StickGroup::btnAnimation, "the button that plays the animation")
+        .op("CheckAnswer", &StickGroup::CheckAnswer,
+            "shows btnAnimation when the figure is complete; never hides it")
+        .op("CheckComplete", &StickGroup::CheckComplete,
+            "true when every cell holds a stick (true for a figure without cells; a missing cell counts as "
+            "empty)")
+        .op("ClickAnim", &StickGroup::ClickAnim, "fires the animator trigger \"Action\"")
+        .op("StartAnim", &StickGroup::RunStartAnim, "bound form of StartAnim: starts the routine");
 }
 
 void StickGroup::CheckAnswer() {

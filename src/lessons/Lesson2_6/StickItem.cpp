@@ -10,14 +10,17 @@
 namespace arbook {
 
 ARBOOK_REGISTER(StickItem) {
-    type.field("cell", &StickItem::cell)
-        .field("enterCell", &StickItem::enterCell)
-        .field("originParent", &StickItem::originParent)
-        .field("lastParent", &StickItem::lastParent)
-        .field("originPos", &StickItem::originPos)
-        .field("originRot", &StickItem::originRot)
-        .field("n", &StickItem::n)
-        .global("instance", &StickItem::instance, Ref<StickItem>());
+    type.about("one draggable stick: dropped on a cell it takes the cell's place and turn");
+    type.field("cell", &StickItem::cell, "the cell this stick occupies, or none")
+        .field("enterCell", &StickItem::enterCell,
+               "the drop target under the pointer: a cell's node or another stick's node")
+        .field("originParent", &StickItem::originParent, "the parent at creation: the tray")
+        .field("lastParent", &StickItem::lastParent, "the parent when the current drag began")
+        .field("originPos", &StickItem::originPos, "the stick's position in its tray, where it goes back")
+        .field("originRot", &StickItem::originRot, "screen rotation, degrees, when the current drag began")
+        .field("n", &StickItem::n, "the stick's number (scene data only)")
+        .global("instance", &StickItem::instance, Ref<StickItem>(),
+                "the stick whose drag began last (never cleared)");
 }
 
 void StickItem::onCreate() { originParent = node().parent(); }

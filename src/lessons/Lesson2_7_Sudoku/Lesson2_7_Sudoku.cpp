@@ -7,14 +7,16 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson2_7_Sudoku) {
-    type.required("canvasMain", &Lesson2_7_Sudoku::canvasMain)
-        .required("canvasResult", &Lesson2_7_Sudoku::canvasResult)
-        .required("canvas3", &Lesson2_7_Sudoku::canvas3)
-        .required("canvas4", &Lesson2_7_Sudoku::canvas4)
-        .op("Prepare", &Lesson2_7_Sudoku::Prepare)
-        .op("SetSudoku3", &Lesson2_7_Sudoku::SetSudoku3)
-        .op("SetSudoku4", &Lesson2_7_Sudoku::SetSudoku4)
-        .global("instance", &Lesson2_7_Sudoku::instance, Ref<Lesson2_7_Sudoku>());
+    type.about("the sum puzzles: a choice between a 3 by 3 and a 4 by 4 board and a result panel");
+    type.required("canvasMain", &Lesson2_7_Sudoku::canvasMain, "the choice between the boards")
+        .required("canvasResult", &Lesson2_7_Sudoku::canvasResult, "the result panel")
+        .required("canvas3", &Lesson2_7_Sudoku::canvas3, "the 3 by 3 board")
+        .required("canvas4", &Lesson2_7_Sudoku::canvas4, "the 4 by 4 board")
+        .op("Prepare", &Lesson2_7_Sudoku::Prepare, "every activation goes back to the choice")
+        .op("SetSudoku3", &Lesson2_7_Sudoku::SetSudoku3, "hides canvasMain and canvas4, shows canvas3")
+        .op("SetSudoku4", &Lesson2_7_Sudoku::SetSudoku4, "hides canvasMain and canvas3, shows canvas4")
+        .global("instance", &Lesson2_7_Sudoku::instance, Ref<Lesson2_7_Sudoku>(),
+                "the live activity (the last one created)");
 }
 
 void Lesson2_7_Sudoku::onCreate() { instance = this; }

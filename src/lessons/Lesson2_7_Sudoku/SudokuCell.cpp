@@ -5,7 +5,11 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(SudokuCell) { type.field("item", &SudokuCell::item); }
+ARBOOK_REGISTER(SudokuCell) {
+    type.about(
+        "one cell of a number board: tells the dragged tile when the pointer comes over it or leaves it");
+    type.field("item", &SudokuCell::item, "the tile in this cell, or none");
+}
 
 void SudokuCell::onPointerEnter(const PointerEvent& e) { SudokuItem::pointerMoved(e); }
 

@@ -11,14 +11,20 @@
 namespace arbook {
 
 ARBOOK_REGISTER(SudokuItem) {
-    type.field("n", &SudokuItem::n)
-        .field("cell", &SudokuItem::cell)
-        .field("enterCell", &SudokuItem::enterCell)
-        .field("firstPos", &SudokuItem::firstPos)
-        .field("originPos", &SudokuItem::originPos)
-        .op("SetFirstStep", &SudokuItem::SetFirstStep)
-        .op("Reset", &SudokuItem::Reset)
-        .global("instance", &SudokuItem::instance, Ref<SudokuItem>());
+    type.about("one draggable number tile");
+    type.field("n", &SudokuItem::n, "the tile's number")
+        .field("cell", &SudokuItem::cell, "the cell this tile occupies, or none")
+        .field("enterCell", &SudokuItem::enterCell,
+               "the drop target under the pointer: a cell's node or another tile's node")
+        .field("firstPos", &SudokuItem::firstPos, "the tile's home position")
+        .field("originPos", &SudokuItem::originPos, "the tile's position when the current drag began")
+        .op("SetFirstStep", &SudokuItem::SetFirstStep,
+            "records the tile's local position as its home, and its parent")
+        .op("Reset", &SudokuItem::Reset,
+            "puts the tile back home (under the recorded parent) and clears `cell`; the cell that held the "
+            "tile is left to the caller")
+        .global("instance", &SudokuItem::instance, Ref<SudokuItem>(),
+                "the tile whose drag began last (never cleared)");
 }
 
 Image* SudokuItem::image() const { return node().getComponent<Image>(); }

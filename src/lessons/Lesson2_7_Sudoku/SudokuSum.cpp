@@ -14,10 +14,14 @@
 namespace arbook {
 
 ARBOOK_REGISTER(SudokuSum) {
-    type.required("sumText", &SudokuSum::sumText)
-        .field("sumCells", &SudokuSum::sumCells)
-        .op("CheckSum", &SudokuSum::CheckSum)
-        .op("SetCorrect", &SudokuSum::SetCorrect);
+    type.about("one line (row, column or diagonal) of a sum board: shows the sum of its tiles");
+    type.required("sumText", &SudokuSum::sumText, "shows the line's sum")
+        .field("sumCells", &SudokuSum::sumCells, "the cells of the line")
+        .op("CheckSum", &SudokuSum::CheckSum,
+            "the sum of the numbers of the tiles in sumCells (empty or missing cells count 0); also shows it "
+            "in sumText, in decimal")
+        .op("SetCorrect", &SudokuSum::SetCorrect, {"isCorrect"},
+            "colours the line's image with colorRight or colorWrong of SudokuSystem.instance");
 }
 
 void SudokuSum::onCreate() { image_ = node().getComponent<Image>(); }

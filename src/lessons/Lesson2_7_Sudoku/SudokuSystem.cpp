@@ -10,14 +10,17 @@
 namespace arbook {
 
 ARBOOK_REGISTER(SudokuSystem) {
-    type.field("colorRight", &SudokuSystem::colorRight)
-        .field("colorWrong", &SudokuSystem::colorWrong)
-        .field("answerN", &SudokuSystem::answerN)
-        .field("allSudokuLine", &SudokuSystem::allSudokuLine)
-        .field("allSudokuItems", &SudokuSystem::allSudokuItems)
-        .op("Prepare", &SudokuSystem::Prepare)
-        .op("CheckAnswer", &SudokuSystem::CheckAnswer)
-        .global("instance", &SudokuSystem::instance, Ref<SudokuSystem>());
+    type.about("one sum board: its lines, its tiles and the target sum of every line");
+    type.field("colorRight", &SudokuSystem::colorRight, "colour of a line whose sum is right")
+        .field("colorWrong", &SudokuSystem::colorWrong, "colour of a line whose sum is wrong")
+        .field("answerN", &SudokuSystem::answerN, "the target sum of every line")
+        .field("allSudokuLine", &SudokuSystem::allSudokuLine, "the board's lines")
+        .field("allSudokuItems", &SudokuSystem::allSudokuItems, "the board's tiles")
+        .op("Prepare", &SudokuSystem::Prepare, "every activation resets the board")
+        .op("CheckAnswer", &SudokuSystem::CheckAnswer,
+            "sums and colours every line; shows the result panel of Lesson2_7_Sudoku.instance when all are "
+            "right")
+        .global("instance", &SudokuSystem::instance, Ref<SudokuSystem>(), "the board activated last");
 }
 
 void SudokuSystem::onCreate() {

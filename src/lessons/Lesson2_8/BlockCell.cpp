@@ -7,7 +7,12 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(BlockCell) { type.field("item", &BlockCell::item).op("Reset", &BlockCell::Reset); }
+ARBOOK_REGISTER(BlockCell) {
+    type.about("one cell of the block grid");
+    type.field("item", &BlockCell::item, "the block lying in this cell, or none")
+        .op("Reset", &BlockCell::Reset,
+            "sends a block that lies here back to its piece, empties the cell and colours it white");
+}
 
 void BlockCell::Reset() {
     if (BlockItem* block = item.get()) {

@@ -13,10 +13,15 @@
 namespace arbook {
 
 ARBOOK_REGISTER(BlockGroup) {
-    type.field("blocks", &BlockGroup::blocks)
-        .field("originPos", &BlockGroup::originPos)
-        .op("Reset", &BlockGroup::Reset)
-        .op("CheckIsPlace", &BlockGroup::CheckIsPlace);
+    type.about("a piece of the block puzzle: the blocks that move together");
+    type.field("blocks", &BlockGroup::blocks, "the piece's blocks")
+        .field("originPos", &BlockGroup::originPos,
+               "the piece's position in its tray, where Reset puts it back")
+        .op("Reset", &BlockGroup::Reset,
+            "resets every block of the piece (and puts the piece back under its tray if it was moved)")
+        .op("CheckIsPlace", &BlockGroup::CheckIsPlace,
+            "true when every block is over a free cell (true for a piece without blocks; a missing block "
+            "counts as not placeable)");
 }
 
 void BlockGroup::onCreate() { firstParent_ = node().parent(); }

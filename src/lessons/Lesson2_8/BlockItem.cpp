@@ -20,15 +20,21 @@ BlockCell* cellOf(RectTrigger2D& other) {
 }  // namespace
 
 ARBOOK_REGISTER(BlockItem) {
-    type.field("canPlace", &BlockItem::canPlace)
-        .field("tmpCell", &BlockItem::tmpCell)
-        .field("firstPos", &BlockItem::firstPos)
-        .field("i", &BlockItem::i)
-        .field("j", &BlockItem::j)
-        .field("isStick", &BlockItem::isStick)
-        .op("SetFirstStep", &BlockItem::SetFirstStep)
-        .op("Reset", &BlockItem::Reset)
-        .op("PlaceBlock", &BlockItem::PlaceBlock);
+    type.about("one unit block of a piece");
+    type.field("canPlace", &BlockItem::canPlace, "the block is over a free cell")
+        .field("tmpCell", &BlockItem::tmpCell, "that free cell")
+        .field("firstPos", &BlockItem::firstPos,
+               "the block's position in its piece, where Reset puts it back")
+        .field("i", &BlockItem::i, "shape number compared down the columns of the grid")
+        .field("j", &BlockItem::j, "shape number compared along the rows of the grid")
+        .field("isStick", &BlockItem::isStick,
+               "a block of a long piece: its shape numbers follow the tray's turn")
+        .op("SetFirstStep", &BlockItem::SetFirstStep,
+            "records the block's parent (its piece) and local position")
+        .op("Reset", &BlockItem::Reset, "back under the recorded parent at firstPos, with no turn of its own")
+        .op("PlaceBlock", &BlockItem::PlaceBlock,
+            "moves the block into tmpCell (the cell's item becomes this block); a long piece's block takes "
+            "its shape numbers from the tray's orientation");
 }
 
 RectTransform* BlockItem::rect() const {

@@ -15,19 +15,23 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson2_8) {
-    type.required("canvasMain", &Lesson2_8::canvasMain)
-        .required("canvasInput", &Lesson2_8::canvasInput)
-        .required("canvasResult", &Lesson2_8::canvasResult)
-        .required("panelSuccess", &Lesson2_8::panelSuccess)
-        .required("panelFailed", &Lesson2_8::panelFailed)
-        .required("panel4_1", &Lesson2_8::panel4_1)
-        .field("isPotrait", &Lesson2_8::isPotrait)
-        .field("blockGroups", &Lesson2_8::blockGroups)
-        .field("cell2Ds", &Lesson2_8::cell2Ds)
-        .op("Prepare", &Lesson2_8::Prepare)
-        .op("SwapRot", &Lesson2_8::SwapRot)
-        .op("CheckComplete", &Lesson2_8::CheckComplete)
-        .global("instance", &Lesson2_8::instance, Ref<Lesson2_8>());
+    type.about("the block placement puzzle");
+    type.required("canvasMain", &Lesson2_8::canvasMain, "the puzzle screen")
+        .required("canvasInput", &Lesson2_8::canvasInput, "the tray and the grid")
+        .required("canvasResult", &Lesson2_8::canvasResult, "the result, holding the two panels below")
+        .required("panelSuccess", &Lesson2_8::panelSuccess, "shown when the full grid is right")
+        .required("panelFailed", &Lesson2_8::panelFailed, "shown when the full grid is wrong")
+        .required("panel4_1", &Lesson2_8::panel4_1, "the tray panel that SwapRot turns")
+        .field("isPotrait", &Lesson2_8::isPotrait, "the orientation state of panel4_1")
+        .field("blockGroups", &Lesson2_8::blockGroups, "every piece")
+        .field("cell2Ds", &Lesson2_8::cell2Ds, "the grid, row by row")
+        .op("Prepare", &Lesson2_8::Prepare, "every activation resets the puzzle")
+        .op("SwapRot", &Lesson2_8::SwapRot,
+            "turns panel4_1: portrait to −90 degrees (landscape), landscape to 0 (portrait)")
+        .op("CheckComplete", &Lesson2_8::CheckComplete,
+            "with every cell filled, judges the grid and shows the success or the failure panel")
+        .global("instance", &Lesson2_8::instance, Ref<Lesson2_8>(),
+                "the live activity (the last one created)");
 }
 
 void Lesson2_8::onCreate() {

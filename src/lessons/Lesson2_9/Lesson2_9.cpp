@@ -11,18 +11,21 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson2_9) {
-    type.required("canvasMain", &Lesson2_9::canvasMain)
-        .required("canvasResult", &Lesson2_9::canvasResult)
-        .required("panelSuccess", &Lesson2_9::panelSuccess)
-        .required("panelFailed", &Lesson2_9::panelFailed)
-        .field("colorRight", &Lesson2_9::colorRight)
-        .field("colorWrong", &Lesson2_9::colorWrong)
-        .field("cells", &Lesson2_9::cells)
-        .field("items", &Lesson2_9::items)
-        .field("answer", &Lesson2_9::answer)
-        .op("Prepare", &Lesson2_9::Prepare)
-        .op("CheckAnswer", &Lesson2_9::CheckAnswer)
-        .global("instance", &Lesson2_9::instance, Ref<Lesson2_9>());
+    type.about("the answer puzzle: the pupil fills the cells with number tiles and presses the check button");
+    type.required("canvasMain", &Lesson2_9::canvasMain, "the puzzle")
+        .required("canvasResult", &Lesson2_9::canvasResult, "the result, holding the two panels below")
+        .required("panelSuccess", &Lesson2_9::panelSuccess, "shown when every answer is right")
+        .required("panelFailed", &Lesson2_9::panelFailed, "shown when some answer is wrong")
+        .field("colorRight", &Lesson2_9::colorRight, "colour of a tile on the right cell")
+        .field("colorWrong", &Lesson2_9::colorWrong, "colour of a tile on a wrong cell")
+        .field("cells", &Lesson2_9::cells, "the answer cells, in answer order")
+        .field("items", &Lesson2_9::items, "the puzzle's tiles")
+        .field("answer", &Lesson2_9::answer, "the right number for each cell, in the order of cells")
+        .op("Prepare", &Lesson2_9::Prepare, "every activation shows the puzzle and hides the result")
+        .op("CheckAnswer", &Lesson2_9::CheckAnswer,
+            "colours every placed tile; with every cell filled, shows the success or the failure panel")
+        .global("instance", &Lesson2_9::instance, Ref<Lesson2_9>(),
+                "the live activity (the last one created)");
 }
 
 void Lesson2_9::onCreate() {

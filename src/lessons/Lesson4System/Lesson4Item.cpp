@@ -7,13 +7,20 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson4Item) {
-    type.field("surfaces", &Lesson4Item::surfaces)
-        .field("isPrism", &Lesson4Item::isPrism)
-        .state("isActive", [](const Lesson4Item& i) { return i.isActive; })
-        .state("isCorrect", [](const Lesson4Item& i) { return i.isCorrect; })
-        .op("ResetItem", &Lesson4Item::ResetItem)
-        .op("SetActiveSurface", &Lesson4Item::SetActiveSurface)
-        .op("CheckAnswer", &Lesson4Item::CheckAnswer);
+    type.about("one model of the prism quiz with its tappable faces");
+    type.field("surfaces", &Lesson4Item::surfaces,
+               "faces on this node and its active descendants, gathered when the item is created")
+        .field("isPrism", &Lesson4Item::isPrism, "scene data: this model is a prism")
+        .state(
+            "isActive", [](const Lesson4Item& i) { return i.isActive; }, "the faces accept taps")
+        .state(
+            "isCorrect", [](const Lesson4Item& i) { return i.isCorrect; }, "the outcome of the last check")
+        .op("ResetItem", &Lesson4Item::ResetItem,
+            "deselects and repaints every face; the faces stop accepting taps")
+        .op("SetActiveSurface", &Lesson4Item::SetActiveSurface, {"flag"},
+            "switches every face component on or off (taps are gated by isActive, not by this)")
+        .op("CheckAnswer", &Lesson4Item::CheckAnswer, {"_isPrism"},
+            "judges the answer `_isPrism` against this model and its faces; stores it in isCorrect");
 }
 
 namespace {

@@ -12,12 +12,17 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson4Surface) {
-    type.field("lesson4Item", &Lesson4Surface::lesson4Item)
-        .field("_renderer", &Lesson4Surface::_renderer)
-        .field("isCorrect", &Lesson4Surface::isCorrect)
-        .state("answer", [](const Lesson4Surface& s) { return s.answer; })
-        .op("SetColor", &Lesson4Surface::SetColor)
-        .op("CheckAnswer", &Lesson4Surface::CheckAnswer);
+    type.about("one tappable face of a prism-quiz model");
+    type.required("lesson4Item", &Lesson4Surface::lesson4Item,
+                  "the model that owns this face; without it a tap on the face does nothing")
+        .field("_renderer", &Lesson4Surface::_renderer,
+               "taken from the face's own node when the face is created")
+        .field("isCorrect", &Lesson4Surface::isCorrect, "the face belongs to the right selection")
+        .state(
+            "answer", [](const Lesson4Surface& s) { return s.answer; }, "the pupil has selected this face")
+        .op("SetColor", &Lesson4Surface::SetColor, "flips the selection and repaints the face")
+        .op("CheckAnswer", &Lesson4Surface::CheckAnswer,
+            "whether the pupil's selection of this face is the right one");
 }
 
 void Lesson4Surface::onCreate() {

@@ -13,31 +13,45 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson4System) {
-    type.global("instance", &Lesson4System::instance, Ref<Lesson4System>())
-        .field("items", &Lesson4System::items)
-        .field("selectColor", &Lesson4System::selectColor)
-        .field("deselectColor", &Lesson4System::deselectColor)
-        .required("canvasMain", &Lesson4System::canvasMain)
-        .required("questionNumber", &Lesson4System::questionNumber)
-        .required("canvasSelectPrism", &Lesson4System::canvasSelectPrism)
-        .required("canvasConfirm", &Lesson4System::canvasConfirm)
-        .required("canvasResult", &Lesson4System::canvasResult)
-        .required("scoreText", &Lesson4System::scoreText)
-        .required("panelSuccess", &Lesson4System::panelSuccess)
-        .required("panelFail", &Lesson4System::panelFail)
-        .state("index", [](const Lesson4System& q) { return q.index; })
-        .state("score", [](const Lesson4System& q) { return q.score; })
-        .state("isPrism", [](const Lesson4System& q) { return q.isPrism; })
-        .op("Prepare", &Lesson4System::Prepare)
-        .op("SetModel", &Lesson4System::SetModel)
-        .op("SelectPrism", &Lesson4System::SelectPrism)
-        .op("SelectNotPrism", &Lesson4System::SelectNotPrism)
-        .op("Back", &Lesson4System::Back)
-        .op("Confirm", &Lesson4System::Confirm)
-        .op("Next", &Lesson4System::Next)
-        .op("Result", &Lesson4System::Result)
-        .op("Retry", &Lesson4System::Retry)
-        .op("End", &Lesson4System::End);
+    type.about("the prism quiz: one model at a time")
+        .needsInScene("SystemLock",
+                      "the lock controller that locks found content to the screen and runs its buttons");
+    type.global("instance", &Lesson4System::instance, Ref<Lesson4System>(),
+                "the live quiz; faces read the colours through it")
+        .field("items", &Lesson4System::items, "the models, in quiz order")
+        .field("selectColor", &Lesson4System::selectColor, "colour of a selected face")
+        .field("deselectColor", &Lesson4System::deselectColor, "colour of a face not selected")
+        .required("canvasMain", &Lesson4System::canvasMain, "the main panel, shown again by End")
+        .required("questionNumber", &Lesson4System::questionNumber,
+                  "shows the 1-based number of the current model")
+        .required("canvasSelectPrism", &Lesson4System::canvasSelectPrism, "the question step: prism or not")
+        .required("canvasConfirm", &Lesson4System::canvasConfirm,
+                  "the face selection step with the confirm button")
+        .required("canvasResult", &Lesson4System::canvasResult, "the result step")
+        .required("scoreText", &Lesson4System::scoreText, "shows the score out of six")
+        .required("panelSuccess", &Lesson4System::panelSuccess, "shown with a full score")
+        .required("panelFail", &Lesson4System::panelFail, "shown otherwise")
+        .state(
+            "index", [](const Lesson4System& q) { return q.index; }, "the current model's position in items")
+        .state(
+            "score", [](const Lesson4System& q) { return q.score; }, "right answers so far")
+        .state(
+            "isPrism", [](const Lesson4System& q) { return q.isPrism; },
+            "the answer given for the current model")
+        .op("Prepare", &Lesson4System::Prepare,
+            "starts the quiz from the first model with every face deselected")
+        .op("SetModel", &Lesson4System::SetModel, {"id"},
+            "shows the model at `id` alone and its 1-based number")
+        .op("SelectPrism", &Lesson4System::SelectPrism,
+            "the prism answer: the current model's faces accept taps and the confirm step shows")
+        .op("SelectNotPrism", &Lesson4System::SelectNotPrism, "the not-prism answer, judged at once")
+        .op("Back", &Lesson4System::Back, "leaves the face selection, wiping it, back to the question step")
+        .op("Confirm", &Lesson4System::Confirm, "judges the prism answer with the selected faces")
+        .op("Next", &Lesson4System::Next,
+            "judges the current model and goes on to the next one, or to the result after the last")
+        .op("Result", &Lesson4System::Result, "shows the result step with the score line")
+        .op("Retry", &Lesson4System::Retry, "starts the quiz again (as Prepare)")
+        .op("End", &Lesson4System::End, "shows the main panel and unlocks the locked content");
 }
 
 namespace {

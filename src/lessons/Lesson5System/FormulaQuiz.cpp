@@ -10,26 +10,35 @@
 namespace arbook {
 
 ARBOOK_REGISTER(FormulaQuiz) {
-    type.field("mathFields", &FormulaQuiz::mathFields)
-        .required("keyboard", &FormulaQuiz::keyboard)
-        .field("answerSet1", &FormulaQuiz::answerSet1)
-        .required("canvasMain", &FormulaQuiz::canvasMain)
-        .required("canvasConfirm", &FormulaQuiz::canvasConfirm)
-        .required("canvasResult", &FormulaQuiz::canvasResult)
-        .required("scoreText", &FormulaQuiz::scoreText)
-        .field("score", &FormulaQuiz::score)
-        .required("panelSuccess", &FormulaQuiz::panelSuccess)
-        .required("panelFail", &FormulaQuiz::panelFail)
-        .state("textfieldFocus", [](const FormulaQuiz& q) { return q.textfieldFocus; })
-        .op("Prepare", &FormulaQuiz::Prepare)
-        .op("SetTextfield", &FormulaQuiz::SetTextfield)
-        .op("Key", &FormulaQuiz::Key)
-        .op("ClearText", &FormulaQuiz::ClearText)
-        .op("Enter", &FormulaQuiz::Enter)
-        .op("Confirm", &FormulaQuiz::Confirm)
-        .op("Result", &FormulaQuiz::Result)
-        .op("Retry", &FormulaQuiz::Retry)
-        .op("End", &FormulaQuiz::End);
+    type.about("what the two keypad formula exercises share")
+        .needsInScene("SystemLock",
+                      "the lock controller that locks found content to the screen and runs its buttons");
+    type.field("mathFields", &FormulaQuiz::mathFields, "the answer fields, in answer order")
+        .required("keyboard", &FormulaQuiz::keyboard,
+                  "the on-screen keypad, shown while a field has the focus")
+        .field("answerSet1", &FormulaQuiz::answerSet1, "expected text of each field, by position")
+        .required("canvasMain", &FormulaQuiz::canvasMain, "the main panel, shown again by End")
+        .required("canvasConfirm", &FormulaQuiz::canvasConfirm, "the answering step with the confirm button")
+        .required("canvasResult", &FormulaQuiz::canvasResult, "the result step")
+        .required("scoreText", &FormulaQuiz::scoreText, "shows the score on the result step")
+        .field("score", &FormulaQuiz::score, "what the result step shows, right or wrong")
+        .required("panelSuccess", &FormulaQuiz::panelSuccess, "shown when every answer is right")
+        .required("panelFail", &FormulaQuiz::panelFail, "shown when some answer is wrong")
+        .state(
+            "textfieldFocus", [](const FormulaQuiz& q) { return q.textfieldFocus; },
+            "the answer field the keypad types into")
+        .op("Prepare", &FormulaQuiz::Prepare, {"isRetry"},
+            "empties the fields unless `isRetry`, and shows the answering step")
+        .op("SetTextfield", &FormulaQuiz::SetTextfield, {"position"},
+            "focuses the field at `position` of mathFields")
+        .op("Key", &FormulaQuiz::Key, {"t"}, "appends `t` to the focused field")
+        .op("ClearText", &FormulaQuiz::ClearText, "empties the focused field")
+        .op("Enter", &FormulaQuiz::Enter,
+            "closes the keypad and paints the focused field white again; the focus stays")
+        .op("Confirm", &FormulaQuiz::Confirm, "judges the answers and shows the result step")
+        .op("Result", &FormulaQuiz::Result, "shows the result step with the score")
+        .op("Retry", &FormulaQuiz::Retry, "back to answering with the typed answers kept")
+        .op("End", &FormulaQuiz::End, "shows the main panel and unlocks the locked content");
 }
 
 FormulaQuiz::~FormulaQuiz() = default;

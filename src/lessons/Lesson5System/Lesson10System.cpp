@@ -10,9 +10,10 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson10System) {
+    type.about("the second keypad formula exercise");
     type.base<FormulaQuiz>()
-        .global("instance", &Lesson10System::instance, Ref<Lesson10System>())
-        .field("answerSet2", &Lesson10System::answerSet2);
+        .global("instance", &Lesson10System::instance, Ref<Lesson10System>(), "the live exercise")
+        .field("answerSet2", &Lesson10System::answerSet2, "the alternative expected texts, by position");
 }
 
 void Lesson10System::onCreate() { instance = this; }

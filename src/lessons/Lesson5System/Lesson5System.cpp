@@ -11,11 +11,13 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Lesson5System) {
+    type.about("the first keypad formula exercise");
     type.base<FormulaQuiz>()
-        .global("instance", &Lesson5System::instance, Ref<Lesson5System>())
-        .required("canvasTextfield", &Lesson5System::canvasTextfield)
-        .required("_audio", &Lesson5System::_audio)
-        .op("EndAnimation", &Lesson5System::EndAnimation);
+        .global("instance", &Lesson5System::instance, Ref<Lesson5System>(), "the live exercise")
+        .required("canvasTextfield", &Lesson5System::canvasTextfield, "holds the answer fields")
+        .required("_audio", &Lesson5System::_audio, "plays while the exercise is active")
+        .op("EndAnimation", &Lesson5System::EndAnimation,
+            "called by the scene data when the opening animation ends: fresh, empty fields");
 }
 
 void Lesson5System::onCreate() { instance = this; }

@@ -8,21 +8,31 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Animation) {
-    type.field("clips", &Animation::clips)
-        .field("playAutomatically", &Animation::playAutomatically)
-        .op("Play", &Animation::Play)
-        .op("Stop", &Animation::Stop)
-        .state("playing", [](const Animation& a) { return const_cast<Animation&>(a).isPlaying(); })
-        .state("clipStates", [](const Animation& a) {
-            auto& anim = const_cast<Animation&>(a);
-            Json states = Json::object();
-            for (const auto& name : anim.clipNames()) {
-                if (const AnimationState* s = anim.state(name))
-                    states[name] = {{"time", s->time()}, {"speed", FieldTraits<float>::save(s->speed())},
-                                    {"playing", s->isPlaying()}};
-            }
-            return states;
-        });
+    type.about("plays named keyframe clips on its node, one at a time");
+    type.field("clips", &Animation::clips,
+               "clip files of the book; each clip is known by its name (the \"name\" in the file)")
+        .field("playAutomatically", &Animation::playAutomatically,
+               "plays the first clip when the node is first active")
+        .op("Play", &Animation::Play, {"name"},
+            "plays the clip of that name from its current time; the clip that was playing stops")
+        .op("Stop", &Animation::Stop, "stops every clip and rewinds it")
+        .state(
+            "playing", [](const Animation& a) { return const_cast<Animation&>(a).isPlaying(); },
+            "whether a clip is playing")
+        .state(
+            "clipStates",
+            [](const Animation& a) {
+                auto& anim = const_cast<Animation&>(a);
+                Json states = Json::object();
+                for (const auto& name : anim.clipNames()) {
+                    if (const AnimationState* s = anim.state(name))
+                        states[name] = {{"time", s->time()},
+                                        {"speed", FieldTraits<float>::save(s->speed())},
+                                        {"playing", s->isPlaying()}};
+                }
+                return states;
+            },
+            "each clip's time, speed and weight");
 }
 
 std::string Animation::where() const {

@@ -8,17 +8,30 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Animator) {
-    type.field("controller", &Animator::controller)
-        .field("speed", &Animator::speed)
-        .op("SetInteger", &Animator::SetInteger)
-        .op("SetTrigger", &Animator::SetTrigger)
-        .op("ResetTrigger", &Animator::ResetTrigger)
-        .op("Rebind", &Animator::Rebind)
-        .op("Play", &Animator::Play)
-        .state("state", [](const Animator& a) { return const_cast<Animator&>(a).currentStateName(); })
-        .state("integers", [](const Animator& a) { return Json(a.integers()); })
-        .state("triggers", [](const Animator& a) { return Json(a.triggerCounts()); })
-        .state("rebinds", [](const Animator& a) { return a.rebindCount(); });
+    type.about(
+        "a state machine over keyframe clips (a controller file) driven by integer and trigger parameters");
+    type.field("controller", &Animator::controller, "the controller file in the book")
+        .field("speed", &Animator::speed, "multiplies the speed of every state")
+        .op("SetInteger", &Animator::SetInteger, {"name", "value"},
+            "sets an integer parameter; transitions that test it may be taken")
+        .op("SetTrigger", &Animator::SetTrigger, {"name"},
+            "sets a trigger, consumed by the next transition that tests it")
+        .op("ResetTrigger", &Animator::ResetTrigger, {"name"},
+            "clears a trigger that no transition has consumed")
+        .op("Rebind", &Animator::Rebind,
+            "back to the default state at time 0 with the default pose; parameters back to their defaults")
+        .op("Play", &Animator::Play, {"stateName"}, "jumps to the named state at time 0")
+        .state(
+            "state", [](const Animator& a) { return const_cast<Animator&>(a).currentStateName(); },
+            "the current state's name")
+        .state(
+            "integers", [](const Animator& a) { return Json(a.integers()); },
+            "the integer parameters by name")
+        .state(
+            "triggers", [](const Animator& a) { return Json(a.triggerCounts()); },
+            "the triggers set and not yet consumed")
+        .state(
+            "rebinds", [](const Animator& a) { return a.rebindCount(); }, "how many times Rebind has run");
 }
 
 std::string Animator::where() const {

@@ -10,18 +10,27 @@
 namespace arbook {
 
 ARBOOK_REGISTER(AudioSource) {
-    type.field("clip", &AudioSource::clip)
-        .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("loop", &AudioSource::loop)
-        .field("volume", &AudioSource::volume)
-        .op("Play", &AudioSource::Play)
-        .op("Pause", &AudioSource::Pause)
-        .op("UnPause", &AudioSource::UnPause)
-        .op("Stop", &AudioSource::Stop)
-        .op("PlayOneShot", &AudioSource::PlayOneShot)
-        .op("SetTime", &AudioSource::SetTime)
-        .state("playing", [](const AudioSource& a) { return const_cast<AudioSource&>(a).isPlaying(); })
-        .state("time", [](const AudioSource& a) { return const_cast<AudioSource&>(a).time(); });
+    type.about("plays sounds on its node: its own clip and one-shot effects");
+    type.field("clip", &AudioSource::clip,
+               "the source's own sound, a file of the book; changing it stops the source")
+        .field("playOnAwake", &AudioSource::playOnAwake,
+               "plays the clip whenever the node becomes active (the first time too)")
+        .field("loop", &AudioSource::loop,
+               "starts the clip over when it ends (takes effect with the next operation)")
+        .field("volume", &AudioSource::volume, "loudness from 0 to 1 (takes effect with the next operation)")
+        .op("Play", &AudioSource::Play, "plays the clip from the start")
+        .op("Pause", &AudioSource::Pause, "pauses the clip where it is")
+        .op("UnPause", &AudioSource::UnPause, "goes on from where the clip was paused")
+        .op("Stop", &AudioSource::Stop, "stops the clip and rewinds it")
+        .op("PlayOneShot", &AudioSource::PlayOneShot, {"sfx"},
+            "plays a sound file of the book once, over the clip")
+        .op("SetTime", &AudioSource::SetTime, {"seconds"}, "moves the clip to that many seconds")
+        .state(
+            "playing", [](const AudioSource& a) { return const_cast<AudioSource&>(a).isPlaying(); },
+            "whether the clip is playing")
+        .state(
+            "time", [](const AudioSource& a) { return const_cast<AudioSource&>(a).time(); },
+            "seconds into the clip");
 }
 
 std::string AudioSource::where() const {

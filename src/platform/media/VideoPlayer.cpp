@@ -7,26 +7,42 @@
 namespace arbook {
 
 ARBOOK_REGISTER(VideoPlayer) {
-    type.field("path", &VideoPlayer::path)
-        .field("location", &VideoPlayer::location)
-        .field("autoPlay", &VideoPlayer::autoPlay)
-        .field("loop", &VideoPlayer::loop)
-        .op("Play", &VideoPlayer::Play)
-        .op("Pause", &VideoPlayer::Pause)
-        .op("Stop", &VideoPlayer::Stop)
-        .op("Rewind", &VideoPlayer::Rewind)
-        .op("Open", &VideoPlayer::Open)
+    type.about("plays one video file on its node through the app's video backend");
+    type.field("path", &VideoPlayer::path, "the configured file: a path at a location kind")
+        .field("location", &VideoPlayer::location,
+               "where `path` is: StreamingAssets (the book), Absolute or PersistentData (the data folder)")
+        .field("autoPlay", &VideoPlayer::autoPlay,
+               "opens the configured file and starts it when the node is first active")
+        .field("loop", &VideoPlayer::loop,
+               "starts over at the end instead of stopping there (taken when the video is opened or played)")
+        .op("Play", &VideoPlayer::Play, "plays the open video (as soon as it can)")
+        .op("Pause", &VideoPlayer::Pause, "pauses where it is")
+        .op("Stop", &VideoPlayer::Stop, "pauses and goes back to the start")
+        .op("Rewind", &VideoPlayer::Rewind, {"pauseThere"},
+            "goes back to the start, paused there when pauseThere")
+        .op("Open", &VideoPlayer::Open, {"autoStart"},
+            "opens the configured file, starting it when autoStart")
         .check([](const VideoPlayer& v, ReadContext& ctx) {
             // Files of the book can be checked now; other locations exist only on the device.
             if (v.location == MediaLocation::StreamingAssets && !v.path.empty() && !ctx.assetExists(v.path))
                 ctx.error("video \"" + v.path + "\" does not exist in the book");
         })
-        .state("opened", [](const VideoPlayer& v) { return v.isOpen(); })
-        .state("playing", [](const VideoPlayer& v) { return v.isPlaying(); })
-        .state("canPlay", [](const VideoPlayer& v) { return v.canPlay(); })
-        .state("position", [](const VideoPlayer& v) { return v.position(); })
-        .state("paused", [](const VideoPlayer& v) { return v.isOpen() && !v.wantsToPlay() && v.position() > 0; })
-        .state("stopped", [](const VideoPlayer& v) { return v.isOpen() && !v.wantsToPlay() && v.position() == 0; });
+        .state(
+            "opened", [](const VideoPlayer& v) { return v.isOpen(); }, "a video is open")
+        .state(
+            "playing", [](const VideoPlayer& v) { return v.isPlaying(); },
+            "asked to play, as opposed to paused or stopped")
+        .state(
+            "canPlay", [](const VideoPlayer& v) { return v.canPlay(); }, "the open video can play")
+        .state(
+            "position", [](const VideoPlayer& v) { return v.position(); }, "seconds into the video")
+        .state(
+            "paused", [](const VideoPlayer& v) { return v.isOpen() && !v.wantsToPlay() && v.position() > 0; },
+            "the video is paused")
+        .state(
+            "stopped",
+            [](const VideoPlayer& v) { return v.isOpen() && !v.wantsToPlay() && v.position() == 0; },
+            "the video is stopped");
 }
 
 std::string VideoPlayer::where() const {

@@ -5,7 +5,10 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(BoxCollider) { type.base<Collider>().field("size", &BoxCollider::size); }
+ARBOOK_REGISTER(BoxCollider) {
+    type.about("a box collider: a box of `size` around `center`, along its node's axes");
+    type.base<Collider>().field("size", &BoxCollider::size, "the box's edge lengths along the node's axes");
+}
 
 WorldShape BoxCollider::worldShape() const {
     WorldShape s;

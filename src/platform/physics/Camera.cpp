@@ -13,13 +13,18 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Camera) {
-    type.field("orthographic", &Camera::orthographic)
-        .field("fieldOfView", &Camera::fieldOfView)
-        .field("orthographicSize", &Camera::orthographicSize)
-        .field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane)
-        .field("cullingMask", &Camera::cullingMask)
-        .field("depth", &Camera::depth);
+    type.about("a camera: which part of the scene is seen from where, drawn on the app's screen");
+    type.field("orthographic", &Camera::orthographic,
+               "true: a parallel projection sized by orthographicSize; false: a perspective of fieldOfView")
+        .field("fieldOfView", &Camera::fieldOfView,
+               "vertical, in degrees, for a perspective camera (kept within 0.01..179.99)")
+        .field("orthographicSize", &Camera::orthographicSize,
+               "half the height of the view, in world units, for an orthographic camera")
+        .field("nearClipPlane", &Camera::nearClipPlane, "distance of the near plane; rays start on it")
+        .field("farClipPlane", &Camera::farClipPlane, "distance of the far plane")
+        .field("cullingMask", &Camera::cullingMask,
+               "bit i set: the camera draws render layer i (0..31); -1 draws all")
+        .field("depth", &Camera::depth, "draw order: cameras of lower depth draw first, higher ones on top");
 }
 
 namespace {

@@ -7,7 +7,11 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(Collider) { type.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center); }
+ARBOOK_REGISTER(Collider) {
+    type.about("a collision shape on a node: what taps and ray casts hit");
+    type.field("isTrigger", &Collider::isTrigger, "ray casts hit it, the simulation ignores it")
+        .field("center", &Collider::center, "the shape's centre in the node's own space");
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Node* n = &node(); n; n = n->parent()) {

@@ -6,10 +6,12 @@
 namespace arbook {
 
 ARBOOK_REGISTER(LineRenderer) {
-    type.field("positions", &LineRenderer::positions)
-        .field("width", &LineRenderer::width)
-        .field("color", &LineRenderer::color)
-        .field("useWorldSpace", &LineRenderer::useWorldSpace);
+    type.about("a line through a list of points, drawn as a flat band of `width` that faces the camera");
+    type.field("positions", &LineRenderer::positions, "the points in order; fewer than two draw nothing")
+        .field("width", &LineRenderer::width, "in world units")
+        .field("color", &LineRenderer::color, "colour of the line")
+        .field("useWorldSpace", &LineRenderer::useWorldSpace,
+               "false: the points are in the node's own space");
 }
 
 void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<std::size_t>(count > 0 ? count : 0)); }

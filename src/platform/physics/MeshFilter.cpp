@@ -9,10 +9,13 @@
 namespace arbook {
 
 ARBOOK_REGISTER(MeshFilter) {
-    type.field("mesh", &MeshFilter::mesh).check([](const MeshFilter& m, ReadContext& ctx) {
-        if (!m.mesh.empty() && !MeshFilter::isModelFile(m.mesh.path))
-            ctx.error("mesh \"" + m.mesh.path + "\" is not a glTF model (.gltf or .glb)");
-    });
+    type.about("the shape its node's Renderer draws");
+    type.field("mesh", &MeshFilter::mesh,
+               "scene data: the model file inside the book; empty: the renderer draws its box")
+        .check([](const MeshFilter& m, ReadContext& ctx) {
+            if (!m.mesh.empty() && !MeshFilter::isModelFile(m.mesh.path))
+                ctx.error("mesh \"" + m.mesh.path + "\" is not a glTF model (.gltf or .glb)");
+        });
 }
 
 bool MeshFilter::isModelFile(const std::string& path) {

@@ -4,6 +4,10 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(Renderer) { type.field("material", &Renderer::material); }
+ARBOOK_REGISTER(Renderer) {
+    type.about("draws its node with a material");
+    type.field("material", &Renderer::material,
+               "scene data: the material this renderer draws with (its own copy)");
+}
 
 }  // namespace arbook

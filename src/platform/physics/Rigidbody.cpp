@@ -6,11 +6,16 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Rigidbody) {
-    type.field("mass", &Rigidbody::mass)
-        .field("drag", &Rigidbody::drag)
-        .field("angularDrag", &Rigidbody::angularDrag)
-        .field("useGravity", &Rigidbody::useGravity)
-        .field("isKinematic", &Rigidbody::isKinematic);
+    type.about(
+        "a rigid body: its node is moved by the physics simulation, under gravity, forces, torques and "
+        "collisions");
+    type.field("mass", &Rigidbody::mass, "positive; values below 1e-7 are taken as 1e-7")
+        .field("drag", &Rigidbody::drag,
+               "without other forces the velocity decays as e^(-drag * t); below 0 is 0")
+        .field("angularDrag", &Rigidbody::angularDrag, "the same for the angular velocity")
+        .field("useGravity", &Rigidbody::useGravity, "gravity pulls the body")
+        .field("isKinematic", &Rigidbody::isKinematic,
+               "follows its node instead of being simulated; forces do nothing");
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {

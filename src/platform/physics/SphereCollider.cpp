@@ -8,7 +8,11 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(SphereCollider) { type.base<Collider>().field("radius", &SphereCollider::radius); }
+ARBOOK_REGISTER(SphereCollider) {
+    type.about("a sphere collider: a ball of `radius` around `center`");
+    type.base<Collider>().field("radius", &SphereCollider::radius,
+                                "scene data: radius in the node's own space (the sign is ignored)");
+}
 
 WorldShape SphereCollider::worldShape() const {
     WorldShape s;

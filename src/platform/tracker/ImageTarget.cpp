@@ -12,9 +12,13 @@
 namespace arbook {
 
 ARBOOK_REGISTER(ImageTarget) {
-    type.field("targetName", &ImageTarget::targetName)
-        .required("arCamera", &ImageTarget::arCamera)
-        .op("SetTracking", &ImageTarget::setTracking);
+    type.about("a printed page the tracker follows: its node takes the page's pose while the page is seen");
+    type.field("targetName", &ImageTarget::targetName,
+               "the page's target name in the book's tracker datasets (`arbook check` looks it up)")
+        .required("arCamera", &ImageTarget::arCamera,
+                  "the camera the page is seen through: the node is placed relative to it")
+        .op("SetTracking", &ImageTarget::setTracking, {"on"},
+            "starts (true) or stops (false) tracking this page");
 }
 
 ImageTarget::~ImageTarget() {

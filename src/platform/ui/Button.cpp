@@ -5,7 +5,10 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Button) {
-    type.base<Selectable>().field("onClick", &Button::onClick).op("Press", &Button::press);
+    type.about("a push button: a press and release on it fires onClick while it is interactable");
+    type.base<Selectable>()
+        .field("onClick", &Button::onClick, "a click, or press(), while interactable")
+        .op("Press", &Button::press, "fires onClick if the button is interactable, as a click does");
 }
 
 void Button::press() {

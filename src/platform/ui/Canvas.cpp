@@ -10,13 +10,17 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Canvas) {
-    type.field("sortOrder", &Canvas::sortOrder)
-        .field("camera", &Canvas::camera)
-        .field("uiScaleMode", &Canvas::uiScaleMode)
-        .field("referenceResolution", &Canvas::referenceResolution)
-        .field("screenMatchMode", &Canvas::screenMatchMode)
-        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .op("SetEnabled", &Canvas::setCanvasEnabled);
+    type.about("the root of a screen-space UI");
+    type.field("sortOrder", &Canvas::sortOrder, "root canvases with higher orders lie on top")
+        .field("camera", &Canvas::camera, "the camera node that draws this canvas and through which it takes touches")
+        .field("uiScaleMode", &Canvas::uiScaleMode, "how the UI is scaled to the screen")
+        .field("referenceResolution", &Canvas::referenceResolution,
+               "the screen the UI was laid out for, pixels; a side below 1: the book's screen setting")
+        .field("screenMatchMode", &Canvas::screenMatchMode,
+               "how the scale follows a screen of another shape than the reference")
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight,
+               "with MatchWidthOrHeight: 0 follows the width, 1 the height, between a blend")
+        .op("SetEnabled", &Canvas::setCanvasEnabled, {"on"}, "switches the canvas (and so the whole UI below it) on or off");
 }
 
 Canvas* Canvas::rootCanvasOf(const Node& node) {

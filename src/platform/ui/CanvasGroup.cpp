@@ -6,12 +6,16 @@
 namespace arbook {
 
 ARBOOK_REGISTER(CanvasGroup) {
-    type.field("alpha", &CanvasGroup::alpha)
-        .field("interactable", &CanvasGroup::interactable)
-        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .op("SetInteractable", &CanvasGroup::setInteractable)
-        .op("SetBlocksRaycasts", &CanvasGroup::setBlocksRaycasts)
-        .op("SetAlpha", &CanvasGroup::setAlpha);
+    type.about("settings for a whole subtree of UI elements");
+    type.field("alpha", &CanvasGroup::alpha, "multiplies the opacity of everything below")
+        .field("interactable", &CanvasGroup::interactable,
+               "false: no control below reacts (they still take the pointer)")
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts,
+               "false: nothing below takes the pointer; it falls through")
+        .op("SetInteractable", &CanvasGroup::setInteractable, {"on"}, "lets the controls below react, or not")
+        .op("SetBlocksRaycasts", &CanvasGroup::setBlocksRaycasts, {"on"},
+            "lets the elements below take the pointer, or lets it fall through")
+        .op("SetAlpha", &CanvasGroup::setAlpha, {"a"}, "sets the opacity multiplier of everything below");
 }
 
 namespace {

@@ -14,16 +14,20 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Dropdown) {
+    type.about("a choice among `options`: a caption that opens a list");
     type.base<Selectable>()
-        .field("options", &Dropdown::options)
-        .field("value", &Dropdown::value)
-        .field("captionText", &Dropdown::captionText)
-        .field("itemHeight", &Dropdown::itemHeight)
-        .field("onValueChanged", &Dropdown::onValueChanged)
-        .op("SetValue", &Dropdown::setValue)
-        .op("SetValueWithoutNotify", &Dropdown::setValueWithoutNotify)
-        .op("Show", &Dropdown::show)
-        .op("Hide", &Dropdown::hide);
+        .field("options", &Dropdown::options, "the choices, in order")
+        .field("value", &Dropdown::value, "position of the chosen option")
+        .field("captionText", &Dropdown::captionText, "optional: shows the chosen option")
+        .field("itemHeight", &Dropdown::itemHeight,
+               "height of one option in the open list; 0: the control's own height")
+        .field("onValueChanged", &Dropdown::onValueChanged, "the new position, on every change")
+        .op("SetValue", &Dropdown::setValue, {"v"},
+            "chooses the option at that position and fires onValueChanged")
+        .op("SetValueWithoutNotify", &Dropdown::setValueWithoutNotify, {"v"},
+            "chooses the option at that position without the event")
+        .op("Show", &Dropdown::show, "opens the list")
+        .op("Hide", &Dropdown::hide, "closes the list");
 }
 
 void Dropdown::set(int v, bool notify) {

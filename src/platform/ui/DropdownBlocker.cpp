@@ -5,7 +5,10 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(DropdownBlocker) { type.field("dropdown", &DropdownBlocker::dropdown); }
+ARBOOK_REGISTER(DropdownBlocker) {
+    type.about("the screen-wide catch behind an open Dropdown list (made by the dropdown)");
+    type.field("dropdown", &DropdownBlocker::dropdown, "the control whose list it closes");
+}
 
 void DropdownBlocker::onPointerClick(const PointerEvent&) {
     if (Dropdown* d = dropdown.get()) d->hide();

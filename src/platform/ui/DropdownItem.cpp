@@ -5,7 +5,12 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(DropdownItem) { type.field("dropdown", &DropdownItem::dropdown).field("index", &DropdownItem::index); }
+ARBOOK_REGISTER(DropdownItem) {
+    type.about(
+        "one option of an open Dropdown list (made by the dropdown, not by scene data): a click chooses it");
+    type.field("dropdown", &DropdownItem::dropdown, "the control the list belongs to")
+        .field("index", &DropdownItem::index, "the option this item stands for");
+}
 
 void DropdownItem::onPointerClick(const PointerEvent&) {
     if (Dropdown* d = dropdown.get()) d->choose(index);

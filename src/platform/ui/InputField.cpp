@@ -12,19 +12,26 @@
 namespace arbook {
 
 ARBOOK_REGISTER(InputField) {
+    type.about("a one-line (or multi-line) text entry");
     type.base<Selectable>()
-        .field("text", &InputField::text)
-        .field("characterLimit", &InputField::characterLimit)
-        .field("contentType", &InputField::contentType)
-        .field("multiLine", &InputField::multiLine)
-        .field("textComponent", &InputField::textComponent)
-        .field("placeholder", &InputField::placeholder)
-        .field("onValueChanged", &InputField::onValueChanged)
-        .field("onEndEdit", &InputField::onEndEdit)
-        .op("SetText", &InputField::setText)
-        .op("SetTextWithoutNotify", &InputField::setTextWithoutNotify)
-        .op("Focus", &InputField::focus)
-        .op("Unfocus", &InputField::unfocus);
+        .field("text", &InputField::text, "UTF-8")
+        .field("characterLimit", &InputField::characterLimit,
+               "at most this many characters; 0 or less: no limit")
+        .field("contentType", &InputField::contentType, "which characters it takes")
+        .field("multiLine", &InputField::multiLine,
+               "false: line feeds, carriage returns and tabs are dropped")
+        .field("textComponent", &InputField::textComponent, "shows displayText(), if set")
+        .field("placeholder", &InputField::placeholder, "shown exactly while the text is empty, if set")
+        .field("onValueChanged", &InputField::onValueChanged, "the text, on every change")
+        .field("onEndEdit", &InputField::onEndEdit, "the text, when the focus leaves (or on submit)")
+        .op("SetText", &InputField::setText, {"value"},
+            "replaces the text (filtered and limited); fires onValueChanged when it changes")
+        .op("SetTextWithoutNotify", &InputField::setTextWithoutNotify, {"value"},
+            "the same without the event")
+        .op("Focus", &InputField::focus,
+            "gives this field the focus (if it is interactable), ending the edit of the one that had it")
+        .op("Unfocus", &InputField::unfocus,
+            "takes the focus away from this field, if it has it, ending its edit (onEndEdit fires)");
 }
 
 namespace {

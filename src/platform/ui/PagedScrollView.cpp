@@ -9,14 +9,16 @@
 namespace arbook {
 
 ARBOOK_REGISTER(PagedScrollView) {
-    type.field("content", &PagedScrollView::content)
-        .field("horizontal", &PagedScrollView::horizontal)
-        .field("currentPage", &PagedScrollView::currentPage)
-        .field("swipeThreshold", &PagedScrollView::swipeThreshold)
-        .field("onPageChanged", &PagedScrollView::onPageChanged)
-        .op("GoToPage", &PagedScrollView::goToPage)
-        .op("NextPage", &PagedScrollView::nextPage)
-        .op("PreviousPage", &PagedScrollView::previousPage);
+    type.about("a scroll view that snaps to whole pages");
+    type.field("content", &PagedScrollView::content, "its active children are the pages")
+        .field("horizontal", &PagedScrollView::horizontal, "pages side by side; false: one below the other")
+        .field("currentPage", &PagedScrollView::currentPage, "the page showing, from 0")
+        .field("swipeThreshold", &PagedScrollView::swipeThreshold,
+               "pixels a swipe must go to change the page")
+        .field("onPageChanged", &PagedScrollView::onPageChanged, "the new page, on every change")
+        .op("GoToPage", &PagedScrollView::goToPage, {"page"}, "scrolls to the page at that position, from 0")
+        .op("NextPage", &PagedScrollView::nextPage, "scrolls to the next page, if there is one")
+        .op("PreviousPage", &PagedScrollView::previousPage, "scrolls to the previous page, if there is one");
 }
 
 int PagedScrollView::pageCount() const {

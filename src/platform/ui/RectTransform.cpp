@@ -11,10 +11,14 @@
 namespace arbook {
 
 ARBOOK_REGISTER(RectTransform) {
-    type.field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("size", &RectTransform::size)
-        .field("pivot", &RectTransform::pivot)
-        .field("rotation", &RectTransform::rotation);
+    type.about("where a UI element lies on the screen: its rectangle relative to its parent's");
+    type.field("anchoredPosition", &RectTransform::anchoredPosition,
+               "the pivot's offset from the parent's anchor point, pixels")
+        .field("size", &RectTransform::size, "width and height, pixels")
+        .field("pivot", &RectTransform::pivot,
+               "the point of the rectangle that anchoredPosition places, from (0, 0) bottom left to (1, 1) "
+               "top right")
+        .field("rotation", &RectTransform::rotation, "degrees, counter-clockwise, relative to the parent");
 }
 
 Vec2 RectTransform::screenSize(const Settings& settings) {

@@ -6,7 +6,10 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(RectTrigger2D) { type.field("size", &RectTrigger2D::size); }
+ARBOOK_REGISTER(RectTrigger2D) {
+    type.about("a 2D trigger area on a UI element: reports the draggable items that enter and leave it");
+    type.field("size", &RectTrigger2D::size, "width and height of the area, pixels");
+}
 
 ScreenFrame RectTrigger2D::area() const {
     ScreenFrame f = RectTransform::frameOf(node());

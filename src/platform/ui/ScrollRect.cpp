@@ -9,14 +9,18 @@
 namespace arbook {
 
 ARBOOK_REGISTER(ScrollRect) {
-    type.field("content", &ScrollRect::content)
-        .field("horizontal", &ScrollRect::horizontal)
-        .field("vertical", &ScrollRect::vertical)
-        .field("normalizedX", &ScrollRect::normalizedX)
-        .field("normalizedY", &ScrollRect::normalizedY)
-        .field("onValueChanged", &ScrollRect::onValueChanged)
-        .op("SetNormalizedX", &ScrollRect::setNormalizedX)
-        .op("SetNormalizedY", &ScrollRect::setNormalizedY);
+    type.about("a scroll view: its element is the viewport, `content` the larger area that moves inside it");
+    type.field("content", &ScrollRect::content, "what moves inside the view")
+        .field("horizontal", &ScrollRect::horizontal, "drags scroll sideways")
+        .field("vertical", &ScrollRect::vertical, "drags scroll up and down")
+        .field("normalizedX", &ScrollRect::normalizedX, "0: left edges aligned, 1: right edges")
+        .field("normalizedY", &ScrollRect::normalizedY, "0: bottom edges aligned, 1: top edges")
+        .field("onValueChanged", &ScrollRect::onValueChanged,
+               "the new normalised position (x, y), on every change")
+        .op("SetNormalizedX", &ScrollRect::setNormalizedX, {"x"},
+            "scrolls to that horizontal position, 0 to 1")
+        .op("SetNormalizedY", &ScrollRect::setNormalizedY, {"y"},
+            "scrolls to that vertical position, 0 to 1");
 }
 
 void ScrollRect::set(float x, float y, bool notify) {

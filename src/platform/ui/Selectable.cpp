@@ -8,7 +8,10 @@ namespace arbook {
 Selectable::~Selectable() = default;
 
 ARBOOK_REGISTER(Selectable) {
-    type.field("interactable", &Selectable::interactable).op("SetInteractable", &Selectable::setInteractable);
+    type.about("a widget that the user operates (button, toggle, slider, input field, dropdown)");
+    type.field("interactable", &Selectable::interactable, "the control's own flag (see isInteractable)")
+        .op("SetInteractable", &Selectable::setInteractable, {"on"},
+            "lets the control react to the user, or not");
 }
 
 bool Selectable::isInteractable() const {

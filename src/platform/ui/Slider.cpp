@@ -9,14 +9,16 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Slider) {
+    type.about("a value between `min` and `max` chosen along the element's width (left is `min`)");
     type.base<Selectable>()
-        .field("min", &Slider::min)
-        .field("max", &Slider::max)
-        .field("value", &Slider::value)
-        .field("wholeNumbers", &Slider::wholeNumbers)
-        .field("onValueChanged", &Slider::onValueChanged)
-        .op("SetValue", &Slider::setValue)
-        .op("SetValueWithoutNotify", &Slider::setValueWithoutNotify);
+        .field("min", &Slider::min, "the value at the left end")
+        .field("max", &Slider::max, "the value at the right end")
+        .field("value", &Slider::value, "the chosen value")
+        .field("wholeNumbers", &Slider::wholeNumbers, "values are rounded to whole numbers")
+        .field("onValueChanged", &Slider::onValueChanged, "the new value, on every change")
+        .op("SetValue", &Slider::setValue, {"v"}, "sets the value and fires onValueChanged when it changes")
+        .op("SetValueWithoutNotify", &Slider::setValueWithoutNotify, {"v"},
+            "sets the value without the event");
 }
 
 float Slider::clampValue(float v) const {

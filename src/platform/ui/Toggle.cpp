@@ -7,13 +7,15 @@
 namespace arbook {
 
 ARBOOK_REGISTER(Toggle) {
+    type.about("an on/off switch: a click flips it while it is interactable");
     type.base<Selectable>()
-        .field("isOn", &Toggle::isOn)
-        .field("group", &Toggle::group)
-        .field("graphic", &Toggle::graphic)
-        .field("onValueChanged", &Toggle::onValueChanged)
-        .op("SetIsOn", &Toggle::setIsOn)
-        .op("SetIsOnWithoutNotify", &Toggle::setIsOnWithoutNotify);
+        .field("isOn", &Toggle::isOn, "the state")
+        .field("group", &Toggle::group, "optional: toggles of one group are exclusive")
+        .field("graphic", &Toggle::graphic, "optional: the check mark, shown exactly while the toggle is on")
+        .field("onValueChanged", &Toggle::onValueChanged, "the new state, on every change")
+        .op("SetIsOn", &Toggle::setIsOn, {"on"}, "sets the state; fires onValueChanged when it changes")
+        .op("SetIsOnWithoutNotify", &Toggle::setIsOnWithoutNotify, {"on"},
+            "sets the state without the change event");
 }
 
 void Toggle::setIsOn(bool on) { set(on, true); }

@@ -7,7 +7,11 @@
 
 namespace arbook {
 
-ARBOOK_REGISTER(ToggleGroup) { type.field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+ARBOOK_REGISTER(ToggleGroup) {
+    type.about("makes its toggles exclusive");
+    type.field("allowSwitchOff", &ToggleGroup::allowSwitchOff,
+               "the last toggle that is on may be switched off");
+}
 
 std::vector<Toggle*> ToggleGroup::toggles() const {
     std::vector<Toggle*> out;
