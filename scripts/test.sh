@@ -6,5 +6,5 @@ scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DARBOOK_SANITIZE=ON -DARBOOK_BENCH=OFF >/dev/null
 cmake --build build/test -j "$jobs"
-# A failing test runs once more before it counts (its first failure stays in the output).
-ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
+# A test that fails once fails the run: no test is retried.
+ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300

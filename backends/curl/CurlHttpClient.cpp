@@ -207,6 +207,13 @@ void CurlHttpClient::pump() {
     }
 }
 
+void CurlHttpClient::reportTo(WorkInFlight& work) {
+    reported_ = work.add("web requests", [this] {
+        pump();
+        return inFlight();
+    });
+}
+
 void CurlHttpClient::finish(Transfer& t, int result) {
     if (result == CURLE_OK) {
         long code = 0;
@@ -231,7 +238,9 @@ void installCurlHttp(App& app) {
     CurlHttpOptions options;
     options.connectTimeoutMs = ms("http.connectTimeoutSeconds", 10);
     options.timeoutMs = ms("http.timeoutSeconds", 30);
-    installHttpClient(app, std::make_unique<CurlHttpClient>(app.log(), options));
+    auto client = std::make_unique<CurlHttpClient>(app.log(), options);
+    client->reportTo(app.workInFlight());
+    installHttpClient(app, std::move(client));
 }
 
 }  // namespace arbook
