@@ -63,26 +63,26 @@ protected:
     std::unique_ptr<LoopbackHttpServer> server;  // last: stopped before what its handler uses
 };
 
-// A port on which nothing listens, held for the whole test: a socket bound to it that never listens,
-// so a connection is refused and no other process can take the port meanwhile.
-class ClosedPort {
+// A loopback socket on a port of the kernel's choosing, held for the whole test so that no other
+// process can take the port meanwhile.
+class LoopbackSocket {
 public:
-    ClosedPort() {
+    explicit LoopbackSocket(bool listening) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof a;
         if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
+            (!listening || ::listen(fd_, 4) == 0) && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
             port_ = ntohs(a.sin_port);
         }
     }
-    ~ClosedPort() {
+    ~LoopbackSocket() {
         if (fd_ >= 0) ::close(fd_);
     }
-    ClosedPort(const ClosedPort&) = delete;
-    ClosedPort& operator=(const ClosedPort&) = delete;
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
     std::uint16_t port() const { return port_; }
 
 private:
@@ -90,28 +90,13 @@ private:
     std::uint16_t port_ = 0;
 };
 
+// A port on which nothing listens: bound, never listening, so a connection is refused.
+struct ClosedPort : LoopbackSocket {
+    ClosedPort() : LoopbackSocket(false) {}
+};
 // A socket that accepts connections (in the kernel) and never answers.
-class SilentListener {
-public:
-    SilentListener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) == 0 && ::listen(fd_, 4) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
-            port_ = ntohs(a.sin_port);
-        }
-    }
-    ~SilentListener() { ::close(fd_); }
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-    std::uint16_t port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    std::uint16_t port_ = 0;
+struct SilentListener : LoopbackSocket {
+    SilentListener() : LoopbackSocket(true) {}
 };
 }  // namespace
 
