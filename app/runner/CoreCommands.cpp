@@ -85,8 +85,9 @@ std::string dumpNode(Node& n, int depth) {
         if (type) {
             for (const auto& f : type->fields) fields[f.name] = f.save(f.self(*c));
         }
-        s << pad << "  + " << (type ? type->name : "?") << (c->enabled() ? "" : " (off)") << " " << fields.dump()
-          << "\n";
+        // Text from outside (a web reply) may hold ill-formed UTF-8: printed with replacement characters.
+        s << pad << "  + " << (type ? type->name : "?") << (c->enabled() ? "" : " (off)") << " "
+          << fields.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
     }
     for (std::size_t i = 0; i < n.childCount(); ++i) s << dumpNode(*n.child(i), depth + 1);
     return s.str();
@@ -214,7 +215,8 @@ ARBOOK_SCENARIO_COMMAND(expectGlobal, "expect global", "expect global Type.field
     const StaticInfo* s = type->staticField(field);
     if (!s) throw ScenarioError(typeName + " declares no static field \"" + field + "\"");
     const Json got = s->save();
-    if (!jsonMatches(expectedJson(args[1]), got)) throw ScenarioFailure(got.dump());
+    if (!jsonMatches(expectedJson(args[1]), got))
+        throw ScenarioFailure(got.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 ARBOOK_SCENARIO_COMMAND(expectScene, "expect scene", "expect scene NAME", 1, 1) {

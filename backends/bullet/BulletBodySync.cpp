@@ -24,6 +24,12 @@ float smallestHalfSize(const WorldShape& s) {
     return s.kind == WorldShape::Kind::Sphere ? s.radius : std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
 }
 
+// Whether a child's placement in its compound is no move and no turn (to rounding).
+bool isIdentity(const btTransform& t) {
+    const btQuaternion q = t.getRotation();
+    return t.getOrigin().length2() < btScalar(1e-12) && std::abs(std::abs(q.getW()) - btScalar(1)) < btScalar(1e-9);
+}
+
 // A shape's placement in the frame of a node at (position, rotation).
 WorldShape inFrame(WorldShape s, const Vec3& position, const Quat& rotation) {
     const Quat inv = glm::inverse(rotation);
@@ -146,7 +152,11 @@ void BulletPhysicsWorld::rebuild(BodyEntry& b) {
         compound->addChildShape(toPrincipal * local[i], shapes[i].get());
         parts[i]->childIndex = static_cast<int>(i);
     }
-    rb.setCollisionShape(compound.get());
+    // Bullet's swept test against fast motion (its CCD) runs only for convex shapes, never for a
+    // compound: a body of one collider that sits at its own centre and axes (a die) takes that
+    // collider's shape itself, so a small fast body cannot pass through a thin one in one step.
+    const bool single = parts.size() == 1 && isIdentity(compound->getChildTransform(0));
+    rb.setCollisionShape(single ? shapes[0].get() : static_cast<btCollisionShape*>(compound.get()));
     // The body holds the new compound now; the old one and its children can go.
     b.compound = std::move(compound);
     b.childShapes = std::move(shapes);

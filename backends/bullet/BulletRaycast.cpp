@@ -32,8 +32,10 @@ public:
             body = collider->attachedRigidbody();
         } else if (obj->getUserIndex() == kBodyObjectTag) {
             auto* b = static_cast<BulletPhysicsWorld::BodyEntry*>(obj->getUserPointer());
-            // For a compound, Bullet passes the child's index as the triangle index.
-            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            // For a compound, Bullet passes the child's index as the triangle index; a body of one
+            // collider holds that collider's shape itself.
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            if (obj->getCollisionShape() != b->compound.get()) child = 0;
             if (child >= 0 && child < static_cast<int>(b->parts.size()) && b->parts[child]) {
                 collider = b->parts[child]->collider;
                 body = b->body;

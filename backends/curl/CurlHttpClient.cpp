@@ -37,6 +37,8 @@ struct CurlHttpClient::Transfer {
     HttpRequestPtr request;
     std::string postBody;  // must outlive the transfer: libcurl reads it while sending
     std::string body;
+    std::size_t maxBody = 0;  // a reply body past this many bytes aborts the transfer
+    bool tooLong = false;
     std::vector<HttpHeader> headers;
     curl_slist* headerList = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -53,7 +55,14 @@ struct CurlHttpClient::Transfer {
     // than the one given aborts the transfer (it then fails with a write error).
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) noexcept {
         try {
-            static_cast<Transfer*>(self)->body.append(data, size * count);
+            auto* t = static_cast<Transfer*>(self);
+            // A reply that never ends (or is far larger than any reply of the service) must not
+            // grow without bound: past the cap the transfer ends as a failure.
+            if (t->body.size() + size * count > t->maxBody) {
+                t->tooLong = true;
+                return 0;
+            }
+            t->body.append(data, size * count);
             return size * count;
         } catch (...) {
             return 0;
@@ -134,6 +143,7 @@ HttpRequestPtr CurlHttpClient::start(HttpRequestPtr request, const std::string* 
     }
     auto t = std::make_unique<Transfer>();
     t->request = request;
+    t->maxBody = options_.maxReplyBytes;
     t->easy = curl_easy_init();
     if (!t->easy) {
         request->fail("cannot create a transfer");
@@ -222,7 +232,11 @@ void CurlHttpClient::finish(Transfer& t, int result) {
         return;
     }
     std::string error = curl_easy_strerror(static_cast<CURLcode>(result));
-    if (t.errorBuffer[0] != '\0') error += std::string(": ") + t.errorBuffer;
+    if (t.tooLong) {
+        error = "the reply is longer than " + std::to_string(t.maxBody) + " bytes";
+    } else if (t.errorBuffer[0] != '\0') {
+        error += std::string(": ") + t.errorBuffer;
+    }
     log_.warning(std::string("http: ") + methodName(t.request->method()) + " " + urlForLog(t.request->url()) +
                  " failed: " + error);
     t.request->fail(std::move(error));
@@ -238,6 +252,10 @@ void installCurlHttp(App& app) {
     CurlHttpOptions options;
     options.connectTimeoutMs = ms("http.connectTimeoutSeconds", 10);
     options.timeoutMs = ms("http.timeoutSeconds", 30);
+    // Nonsense falls back to 1 MB; at least 1 kB, at most 1 GB.
+    const double cap = app.settings().getNumber("http.maxReplyBytes", 1 << 20);
+    options.maxReplyBytes = std::isfinite(cap) && cap >= 1024 ? static_cast<std::size_t>(std::min(cap, 1073741824.0))
+                                                             : std::size_t{1} << 20;
     auto client = std::make_unique<CurlHttpClient>(app.log(), options);
     client->reportTo(app.workInFlight());
     installHttpClient(app, std::move(client));

@@ -26,6 +26,7 @@ struct CurlHttpOptions {
     long connectTimeoutMs = 10000;  // from start to a connected (and TLS-ready) socket
     long timeoutMs = 30000;         // the whole transfer
     long maxRedirects = 5;          // redirects followed (http and https only); 0 follows none
+    std::size_t maxReplyBytes = 1 << 20;  // a reply body longer than this ends the transfer as a failure
 };
 
 // Main thread only, like every HttpClient.
@@ -63,7 +64,8 @@ private:
 };
 
 // Provides a CurlHttpClient as the app's HttpClient, pumped in FramePhase::Events and reported to the
-// app's work in flight. The settings
+// app's work in flight. The setting
+// "http.maxReplyBytes" (default 1 MB) caps a reply's body. The settings
 // "http.connectTimeoutSeconds" (10) and "http.timeoutSeconds" (30) set its limits.
 void installCurlHttp(App& app);
 

@@ -172,7 +172,7 @@ void GlUiPainter::paintItem(App& app, const UiDrawItem& item, const InputField* 
     const auto* text = node.getComponent<Text>();
     if (text && text->enabled()) {
         const TextStyle style = styleOf(app, *text, item.alpha);
-        const LaidOutText& laid = text_->draw(*painter_, f, text->text, style);
+        const LaidOutText& laid = text_->draw(*painter_, f, text->shown(), style);
         if (focused && focused->textComponent.get() == text) drawCaret(*painter_, f, laid, style.color);
     }
     if (focused && &focused->node() == &node && !focused->textComponent) {

@@ -9,7 +9,25 @@ namespace arbook {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 1000;
+// Another process writing the same file (a second run of the app, a tool) holds its lock only for one
+// short transaction; waiting this long for it is better than losing the write.
+constexpr int kBusyTimeoutMs = 5000;
+
+// The primary result codes that say the file itself is damaged (rather than busy or unreachable).
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A free name beside `file` for keeping a damaged copy: FILE.damaged, else FILE.damaged-2, -3 ...
+std::filesystem::path damagedName(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path candidate = file.string() + ".damaged";
+    for (int n = 2; std::filesystem::exists(candidate, ec) && n < 1000; ++n) {
+        candidate = file.string() + ".damaged-" + std::to_string(n);
+    }
+    return candidate;
+}
 
 // Binds text with its length, so keys with any bytes (quotes, NUL) are stored exactly.
 int bindText(sqlite3_stmt* s, int index, std::string_view text) {
@@ -24,12 +42,43 @@ std::string columnText(sqlite3_stmt* s, int column) {
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
-    if (!open() || !load()) {
-        closeDatabase();
-        table_.clear();
-        log_.error("preferences: cannot use " + file_.string() +
-                   "; the file is left as it is and preferences are kept in memory for this run only");
+    if (open() && load()) return;
+    const bool damaged = isDamage(failure_);
+    closeDatabase();
+    table_.clear();
+    // A damaged file is kept under another name for whoever wants to look at it, and a fresh store
+    // takes its place: otherwise every start would run without a store and lose what it writes.
+    if (damaged) {
+        if (const auto kept = moveAside()) {
+            failure_ = SQLITE_OK;
+            if (open() && load()) {
+                log_.error("preferences: " + file_.string() + " was damaged; it is kept as " + kept->string() +
+                           " and a fresh, empty store replaces it");
+                return;
+            }
+            closeDatabase();
+            table_.clear();
+        }
     }
+    log_.error("preferences: cannot use " + file_.string() +
+               "; preferences are kept in memory for this run only and every write fails");
+}
+
+std::optional<std::filesystem::path> SqlitePreferenceStore::moveAside() {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file_, ec)) return std::nullopt;
+    const std::filesystem::path kept = damagedName(file_);
+    std::filesystem::rename(file_, kept, ec);
+    if (ec) {
+        log_.error("preferences: cannot move the damaged " + file_.string() + " aside: " + ec.message());
+        return std::nullopt;
+    }
+    // The write-ahead log and its index belong to the damaged file: they go with it.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path side = file_.string() + suffix;
+        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, kept.string() + suffix, ec);
+    }
+    return kept;
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { closeDatabase(); }
@@ -40,6 +89,7 @@ bool SqlitePreferenceStore::execSql(const char* sql) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
+        failure_ = rc;
         log_.error("preferences: " + file_.string() + ": " + (message ? message : sqlite3_errstr(rc)));
         sqlite3_free(message);
         return false;
@@ -66,12 +116,14 @@ bool SqlitePreferenceStore::open() {
 
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        failure_ = sqlite3_errcode(db_);
         log_.error("preferences: " + file_.string() + ": " + lastError());
         return false;
     }
     const bool healthy = sqlite3_step(check) == SQLITE_ROW && columnText(check, 0) == "ok";
     sqlite3_finalize(check);
     if (!healthy) {
+        failure_ = SQLITE_CORRUPT;
         log_.error("preferences: " + file_.string() + " failed its integrity check");
         return false;
     }
@@ -95,6 +147,7 @@ bool SqlitePreferenceStore::open() {
     };
     for (const auto& s : statements) {
         if (sqlite3_prepare_v2(db_, s.sql, -1, s.statement, nullptr) != SQLITE_OK) {
+            failure_ = sqlite3_errcode(db_);
             log_.error("preferences: " + file_.string() + ": " + lastError());
             return false;
         }
@@ -105,6 +158,7 @@ bool SqlitePreferenceStore::open() {
 bool SqlitePreferenceStore::load() {
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM preferences", -1, &select, nullptr) != SQLITE_OK) {
+        failure_ = sqlite3_errcode(db_);
         log_.error("preferences: " + file_.string() + ": " + lastError());
         return false;
     }
@@ -132,6 +186,7 @@ bool SqlitePreferenceStore::load() {
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
+        failure_ = rc;
         log_.error("preferences: cannot read " + file_.string() + ": " + lastError());
         return false;
     }

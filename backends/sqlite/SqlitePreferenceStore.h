@@ -7,13 +7,17 @@
 // WAL mode with synchronous=FULL: when a write returns true its value survives a killed process.
 // All values are loaded at opening and reads are answered from memory, without disk access.
 //
-// A file that cannot be opened, is not an SQLite database, or fails its integrity check is reported
-// in the log at error level and left untouched; the store then starts empty and keeps values in
-// memory only for this run (durable() is false and every write returns false).
+// A damaged file (not an SQLite database, or failing its integrity check) is moved aside, kept as
+// FILE.damaged (or FILE.damaged-N), and a fresh empty store is made in its place, with one error
+// line. A file that cannot be used otherwise (its folder cannot be made, a folder in its place, the
+// fresh store fails too) is reported and left as it is; the store then starts empty and keeps values
+// in memory only for this run (durable() is false and every write returns false). Another writer
+// holding the database is waited for (busy timeout) rather than failed at once.
 //
 // SQLite keeps no NaN: setFloat with a NaN is refused (false, an error line) and nothing is stored.
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/Log.h"
 #include "platform/storage/PreferenceStore.h"
@@ -56,6 +60,8 @@ public:
 private:
     bool open();
     bool load();
+    // Renames the damaged file (and its -wal/-shm) to a free FILE.damaged name; that name, or nullopt.
+    std::optional<std::filesystem::path> moveAside();
     void closeDatabase();
     bool write(std::string_view key, const PreferenceValue& value);
     // Runs `statement` (parameters already bound) inside its own committed transaction.
@@ -67,6 +73,7 @@ private:
     Log& log_;
     PreferenceTable table_;
     sqlite3* db_ = nullptr;
+    int failure_ = 0;  // the SQLite result code of the last failure while opening or loading
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;

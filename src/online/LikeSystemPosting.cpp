@@ -59,7 +59,13 @@ Routine LikeSystem::WaitForRequest(HttpRequestPtr request) {
         co_return;
     }
     // The id this post carried, even if another marker became current meanwhile.
-    prefs->setString(postedId(*request), "true");
+    const std::string id = postedId(*request);
+    if (!prefs->setString(id, "true")) {
+        // A like that would be gone at the next start must not look kept: the toggle stays off.
+        prefs->remove(id);
+        log().error("LikeSystem on " + node().path() + ": the like of " + id +
+                    " could not be stored on this device; it shows off");
+    }
     CheckLike();
 }
 

@@ -114,7 +114,11 @@ Routine PollSystem::WaitForRequest(HttpRequestPtr request) {
     if (result->status == "200") {
         auto* prefs = app().services().find<PreferenceStore>();
         if (prefs) {
-            prefs->setString("Poll", "true");
+            // The service has the registration, so the app goes on; without "Poll" on the device the
+            // form comes back at the next start.
+            if (!prefs->setString("Poll", "true"))
+                log().error("PollSystem on " + node().path() +
+                            ": the registration could not be stored on this device; it will be asked again at the next start");
         } else {
             log().error("PollSystem on " + node().path() + ": no preference store; the registration is not kept");
         }

@@ -24,6 +24,12 @@ bool isContainedPath(const std::string& relative) {
     return depth > 0;
 }
 
+bool isRunOnlySetting(const std::string& key) {
+    // Folders the app writes into: a book that could name them could make the app write anywhere
+    // (a login's autostart folder, say). They come from the platform or from the run's own options.
+    return key == "data.folder" || key == "screenshots.dir" || key == "book.dir" || key == "book.name";
+}
+
 std::optional<Book> Book::open(const std::filesystem::path& dir, std::vector<std::string>& errors) {
     const auto file = dir / "book.json";
     std::ifstream in(file);
@@ -72,6 +78,12 @@ std::optional<Book> Book::open(const std::filesystem::path& dir, std::vector<std
         } else {
             for (auto it = j["settings"].begin(); it != j["settings"].end(); ++it) {
                 const auto& v = it.value();
+                if (isRunOnlySetting(it.key())) {
+                    errors.push_back(file.string() + ": setting \"" + it.key() +
+                                     "\" cannot be set by a book: where the app writes its files comes from "
+                                     "the platform or the person running it");
+                    continue;
+                }
                 if (v.is_string()) book.settings_[it.key()] = v.get<std::string>();
                 else if (v.is_number() || v.is_boolean()) book.settings_[it.key()] = v.dump();
                 else errors.push_back(file.string() + ": setting \"" + it.key() + "\" must be a string, number or bool");

@@ -46,6 +46,10 @@ private:
     std::map<std::string, std::string> settings_;
 };
 
+// True for a setting that only the platform or the person running the app may give ("data.folder",
+// "screenshots.dir", and "book.dir"/"book.name", which the book is told): a book setting it is an error.
+bool isRunOnlySetting(const std::string& key);
+
 // True for a relative path that stays inside its folder ("a/b.json"; not "/x", "../x", "a/../../x").
 bool isContainedPath(const std::string& relative);
 

@@ -10,12 +10,28 @@ namespace arbook {
 
 namespace {
 
+// A value with its shortest decimal forms, taken from its own type: a float's are those of the float
+// (22.05f is "22.05"), not of the double it widens to (22.049999237060547).
+struct Shown {
+    double value;
+    std::string sci;    // of |value|: "d.ddde+XX" or "de+XX"
+    std::string plain;  // of value, as to_chars prints it
+};
+
+template <class T>
+Shown shownOf(T value) {
+    char buf[64];
+    Shown s{static_cast<double>(value), {}, {}};
+    auto r = std::to_chars(buf, buf + sizeof buf, std::abs(value), std::chars_format::scientific);
+    s.sci.assign(buf, r.ptr);
+    r = std::to_chars(buf, buf + sizeof buf, value);
+    s.plain.assign(buf, r.ptr);
+    return s;
+}
+
 // |value| rounded to `decimals` places from its shortest decimal form: the integer digits and the
 // fraction digits, as text.
-void roundedDigits(double value, int decimals, std::string& intPart, std::string& fracPart) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::abs(value), std::chars_format::scientific);
-    const std::string sci(buf, r.ptr);  // "d.ddde+XX" or "de+XX"
+void roundedDigits(const std::string& sci, int decimals, std::string& intPart, std::string& fracPart) {
     const auto e = sci.find('e');
     std::string digits;
     for (std::size_t i = 0; i < e; ++i) {
@@ -55,11 +71,12 @@ std::string nonFinite(double value) {
     return value > 0 ? "Infinity" : "-Infinity";
 }
 
-std::string build(double value, int decimals, bool grouped, int minIntDigits) {
+std::string build(const Shown& shown, int decimals, bool grouped, int minIntDigits) {
+    const double value = shown.value;
     if (!std::isfinite(value)) return nonFinite(value);
     decimals = std::max(0, std::min(decimals, 15));
     std::string intPart, fracPart;
-    roundedDigits(value, decimals, intPart, fracPart);
+    roundedDigits(shown.sci, decimals, intPart, fracPart);
     while (static_cast<int>(intPart.size()) < minIntDigits) intPart.insert(intPart.begin(), '0');
     if (grouped) {
         std::string g;
@@ -78,15 +95,7 @@ std::string build(double value, int decimals, bool grouped, int minIntDigits) {
     return out;
 }
 
-}  // namespace
-
-std::string formatFixed(double value, int decimals) { return build(value, decimals, false, 1); }
-
-std::string formatGrouped(double value, int decimals) { return build(value, decimals, true, 1); }
-
-std::string formatPadded(double value, int width) { return build(value, 0, false, std::max(1, width)); }
-
-std::string formatNumber(double value, std::string_view format) {
+std::string formatShown(const Shown& shown, std::string_view format) {
     auto count = [](std::string_view digits, int fallback) {
         if (digits.empty()) return fallback;
         int n = 0;
@@ -99,17 +108,28 @@ std::string formatNumber(double value, std::string_view format) {
     };
     if (!format.empty() && (format[0] == 'F' || format[0] == 'f' || format[0] == 'N' || format[0] == 'n')) {
         const int d = count(format.substr(1), 2);
-        if (d >= 0) return (format[0] == 'F' || format[0] == 'f') ? formatFixed(value, d) : formatGrouped(value, d);
+        if (d >= 0) return build(shown, d, format[0] == 'N' || format[0] == 'n', 1);
     }
     if (!format.empty() && format.find_first_not_of("0#") == std::string_view::npos) {
         // As the usual custom formats: a '0' shows a digit there and at every place to its right.
         const auto firstZero = format.find('0');
-        return formatPadded(value, firstZero == std::string_view::npos ? 1 : static_cast<int>(format.size() - firstZero));
+        return build(shown, 0, false, firstZero == std::string_view::npos ? 1 : static_cast<int>(format.size() - firstZero));
     }
-    if (!std::isfinite(value)) return nonFinite(value);
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    if (!std::isfinite(shown.value)) return nonFinite(shown.value);
+    return shown.plain;
 }
+
+}  // namespace
+
+std::string formatFixed(double value, int decimals) { return build(shownOf(value), decimals, false, 1); }
+std::string formatFixed(float value, int decimals) { return build(shownOf(value), decimals, false, 1); }
+
+std::string formatGrouped(double value, int decimals) { return build(shownOf(value), decimals, true, 1); }
+std::string formatGrouped(float value, int decimals) { return build(shownOf(value), decimals, true, 1); }
+
+std::string formatPadded(double value, int width) { return build(shownOf(value), 0, false, std::max(1, width)); }
+
+std::string formatNumber(double value, std::string_view format) { return formatShown(shownOf(value), format); }
+std::string formatNumber(float value, std::string_view format) { return formatShown(shownOf(value), format); }
 
 }  // namespace arbook

@@ -439,7 +439,7 @@ std::optional<std::string> fieldText(Component& component, const std::string& fi
     const TypeInfo* type = Registry::instance().typeOf(component);
     const FieldInfo* f = type ? type->field(field) : nullptr;
     if (!f) return std::nullopt;
-    return f->save(f->self(component)).dump();
+    return f->save(f->self(component)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace arbook

@@ -96,6 +96,12 @@ TEST_F(BmiTest, ProcessBmiComputesRoundsRecordsAndShowsTheResultPanel) {
     EXPECT_FALSE(shown(lesson->canvasInput));
 }
 
+TEST_F(BmiTest, TheBmiShowsTheFloatItComputedRoundedAsItReads) {
+    enter("88.2", "200");  // 88.2 / 2^2 = 22.05 in float arithmetic
+    EXPECT_EQ(lesson->resultBMI->text, "22.1");
+    EXPECT_EQ(lesson->BMIs, (std::vector<BMI_Table>{{22, {1}}}));
+}
+
 TEST_F(BmiTest, EmptyOrUnreadableFieldsChangeNothing) {
     lesson->resultBMI->text = "before";
     for (auto [w, h] : {std::pair{"", "160"}, {"50", ""}, {"fifty", "160"}, {"50", "1.6m"}, {"inf", "160"}}) {

@@ -171,6 +171,15 @@ TEST_F(DiceTest, ThrowStartsFromTheStartPointOnlyWhenAskedTo) {
     }
 }
 
+TEST_F(DiceTest, ADieThatLeavesItsBoardEndsTheThrowUncountedAndComesBack) {
+    app.findPath("Floor")->destroy();  // nothing under the die once the throw lifts it: it falls for ever
+    ASSERT_TRUE(throwAndSettle()) << "the throw is still watched";
+    EXPECT_EQ(total(), 0);
+    EXPECT_TRUE(app.log().contains("the die left its board; the throw is not counted", LogLevel::Error));
+    EXPECT_NEAR(lesson->dice->node().localPosition().y, 0.028f, 1e-4f);
+    EXPECT_FALSE(lesson->isShacking);
+}
+
 TEST(DiceCheckResult, TrueOnlyWhenEveryFaceHasComeUp) {
     App app;
     auto& d = app.createNode("Lesson").addComponent<Lesson2_3_Dice>();

@@ -296,3 +296,28 @@ TEST(CurlHttpLimits, ShutDownFailsRequestsInFlight) {
     ASSERT_TRUE(r->failed());
     EXPECT_EQ(r->error(), "client shut down");
 }
+
+// A reply body is capped (setting "http.maxReplyBytes"): past the cap the request fails instead of
+// buffering without bound; a body of exactly the cap is a reply.
+TEST_F(CurlHttp, AReplyLongerThanTheCapFailsAndOneAtTheCapCompletes) {
+    App capped;
+    capped.settings().set("http.maxReplyBytes", "4096");
+    installCurlHttp(capped);
+    const struct {
+        std::size_t size;
+        bool completes;
+    } rows[] = {{4096, true}, {4097, false}, {3 << 20, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        handler = [&row](const LoopbackRequest&) { return LoopbackResponse{200, "text/plain", std::string(row.size, 'x')}; };
+        auto r = capped.service<HttpClient>().get(server->url("/big"));
+        capped.tick(kFrame);
+        ASSERT_TRUE(capped.workInFlight().settle(kSettle));
+        ASSERT_TRUE(r->finished());
+        EXPECT_EQ(r->completed(), row.completes);
+        EXPECT_EQ(r->body().size(), row.completes ? row.size : 0u);
+        if (!row.completes) {
+            EXPECT_TRUE(capped.log().contains("the reply is longer than 4096 bytes", LogLevel::Warning));
+        }
+    }
+}

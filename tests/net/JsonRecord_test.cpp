@@ -52,6 +52,9 @@ TEST(JsonRecord, ReadsTextMembersAndNumbersAsTheirText) {
         {"escapes", R"({"message":"a\"b\n\u0e01"})", "", "a\"b\nก"},
         {"byte order mark and blanks", "\xEF\xBB\xBF  {\"status\" : \"success\"}\r\n", "success", ""},
         {"case matters for names", R"({"Status":"success"})", "", ""},
+        // Ill-formed UTF-8 reads with replacement characters: the reply is still the service's answer.
+        {"stray byte", "{\"status\":\"success\",\"message\":\"ok\xFF!\"}", "success", "ok\xEF\xBF\xBD!"},
+        {"cut Thai character", "{\"status\":\"success\",\"message\":\"\xE0\xB8\"}", "success", "\xEF\xBF\xBD"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -75,7 +78,6 @@ TEST(JsonRecord, RefusesWhatIsNotOneJsonObject) {
         {"truncated after colon", R"({"status":)", "not valid JSON"},
         {"trailing garbage", R"({"status":"success"} x)", "not valid JSON"},
         {"single quotes", "{'status':'success'}", "not valid JSON"},
-        {"invalid utf-8 in a string", "{\"status\":\"\xFF\"}", "not valid JSON"},
         {"list", R"([{"status":"success"}])", "found a list"},
         {"string", R"("success")", "found a string"},
         {"number", "200", "found an int"},

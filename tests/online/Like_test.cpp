@@ -58,6 +58,7 @@ TEST(LikeSystem, OnlySuccessStoresTheLikeOfThePostedId) {
     };
     const Row rows[] = {
         {200, R"({"status":"success","message":"ok"})", true},
+        {200, "{\"status\":\"success\",\"message\":\"ok \xFF\"}", true},  // the service took it
         {500, R"({"status":"success"})", true},  // the HTTP status is not looked at
         {200, R"({"status":"200","message":"ok"})", false},
         {200, R"({"status":200})", false},
@@ -89,6 +90,19 @@ TEST(LikeSystem, SuccessRefreshesTheToggleOfTheCurrentMarker) {
     EXPECT_TRUE(f.toggle.isOn);
     EXPECT_TRUE(f.logged("Status ==> success"));
     EXPECT_TRUE(f.logged("Message ==> "));
+}
+
+// A store that cannot keep the like (its file lost) must not show the like as kept.
+TEST(LikeSystem, ALikeTheStoreCannotKeepShowsOffAndSaysWhy) {
+    Liking f;
+    static_cast<MemoryPreferenceStore&>(f.prefs).setDurable(false);
+    f.http.reply(kPath, 200, R"({"status":"success"})");
+    f.toggle.setIsOnWithoutNotify(true);  // pressed by the pupil
+    f.like.Submit();
+    f.frames();
+    EXPECT_FALSE(f.prefs.has("7"));
+    EXPECT_FALSE(f.toggle.isOn);
+    EXPECT_TRUE(f.app.log().contains("the like of 7 could not be stored on this device", LogLevel::Error));
 }
 
 TEST(LikeSystem, NetworkFailureOrNoHostChangesNothing) {

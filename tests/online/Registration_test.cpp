@@ -158,6 +158,17 @@ TEST(PollSystem, OnlyStatus200Registers) {
     }
 }
 
+TEST(PollSystem, ARegistrationTheStoreCannotKeepGoesOnAndSaysWhy) {
+    Form f;
+    static_cast<MemoryPreferenceStore&>(f.prefs).setDurable(false);
+    f.fill("ก", "ข");
+    f.http.reply(kPath, 200, R"({"status":"200","message":"ok"})");
+    f.poll->Submit();
+    f.frames();
+    EXPECT_EQ(f.scenesAsked, std::vector<std::string>{"Loading"});
+    EXPECT_TRUE(f.app.log().contains("the registration could not be stored on this device", LogLevel::Error));
+}
+
 TEST(PollSystem, NetworkFailureAndNonJsonChangeNothing) {
     for (bool down : {true, false}) {
         Form f;

@@ -135,3 +135,36 @@ TEST_F(DieTest, TheFaceCollidersDoNotTouchTheTable) {
 }
 
 }  // namespace
+
+// The dice lesson's small die thrown down hard (the lesson's throw force gives about -141 m/s) onto
+// its thin board: the body moves 2.4 units a step, 24 times the board's thickness, so only a swept
+// test keeps it from passing through.
+TEST(SmallFastDie, StopsOnAThinBoardInsteadOfFallingThrough) {
+    const struct {
+        const char* name;
+        float speed;
+        Vec3 angles;
+    } throws[] = {{"straight down", 141, {0, 0, 0}}, {"tilted", 141, {30, 10, 45}}, {"faster", 300, {5, 0, 0}}};
+    for (const auto& t : throws) {
+        SCOPED_TRACE(t.name);
+        App app;
+        BulletPhysicsWorld& world = installBulletPhysics(app);
+        Node& board = app.createNode("board");
+        board.setLocalPosition({0, -0.05f, 0});
+        board.addComponent<BoxCollider>().size = {2, 0.1f, 2};
+        Node& n = app.createNode("die");
+        n.setLocalPosition({0, 1, 0});
+        n.setLocalEulerAngles(t.angles);
+        n.addComponent<BoxCollider>().size = Vec3(0.056f);
+        Rigidbody& die = n.addComponent<Rigidbody>();
+        die.mass = 0.01f;
+        die.addForce({0, -t.speed * die.mass, 0}, ForceMode::Impulse);
+        float lowest = 1;
+        for (int i = 0; i < 120; ++i) {
+            app.tick(world.fixedStep());
+            lowest = std::min(lowest, n.position().y);
+        }
+        EXPECT_GT(lowest, -0.01f) << "the die went into or through the board";
+        EXPECT_NEAR(n.position().y, 0.028f, 0.03f);
+    }
+}

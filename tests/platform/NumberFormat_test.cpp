@@ -53,11 +53,26 @@ TEST(NumberFormat, TableOfFormats) {
 }
 
 TEST(NumberFormat, FloatInputsRoundFromTheirOwnShortestForm) {
-    // A float that prints as 22.05 is widened to a double that prints 22.049999237060547; the caller
-    // that holds floats passes them through their own shortest form.
-    const float f = 22.05f;
-    EXPECT_EQ(formatNumber(static_cast<double>(f), "F1"), "22.0");
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    EXPECT_EQ(formatNumber(std::strtod(std::string(buf, r.ptr).c_str(), nullptr), "F1"), "22.1");
+    // A float that prints as 22.05 widens to a double that prints 22.049999237060547: formatted as a
+    // float it rounds as the 22.05 it shows, formatted as that double as the double.
+    const struct {
+        float value;
+        const char* format;
+        const char* want;
+    } cases[] = {
+        {88.2f / (2.0f * 2.0f), "F1", "22.1"},  // a BMI of 88.2 kg at 200 cm
+        {22.05f, "F1", "22.1"},
+        {-22.05f, "F1", "-22.1"},
+        {1.005f, "F2", "1.01"},
+        {0.125f, "F2", "0.13"},
+        {1234.5f, "N0", "1,235"},
+        {6.5f, "00", "07"},
+        {0.1f, "G", "0.1"},  // the shortest form of the float, not 0.10000000149011612
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatNumber(c.value, c.format), c.want) << c.value << " " << c.format;
+    }
+    EXPECT_EQ(arbook::formatFixed(1.005f, 2), "1.01");
+    EXPECT_EQ(formatNumber(static_cast<double>(22.05f), "F1"), "22.0");
+    EXPECT_EQ(formatNumber(7, "0#"), "07");  // whole numbers are exact
 }

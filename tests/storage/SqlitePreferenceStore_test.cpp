@@ -89,42 +89,57 @@ TEST_F(SqliteStoreTest, AnAcknowledgedWriteSurvivesAKilledProcess) {
     EXPECT_EQ(store->getInt("Language", -1), 1);
 }
 
-TEST_F(SqliteStoreTest, AnUnusableFileIsReportedAndTheStoreRunsInMemory) {
+TEST_F(SqliteStoreTest, ADamagedFileIsKeptAsideAndAFreshStoreTakesItsPlaceOnce) {
     const struct {
         const char* name;
-        bool directory;
         const char* content;
     } cases[] = {
-        {"garbage", false, "this is not a database, just some text that is long enough to be a header......."},
-        {"truncated header", false, "SQLite format 3"},
-        {"a folder in its place", true, ""},
+        {"garbage", "this is not a database, just some text that is long enough to be a header......."},
+        {"truncated header", "SQLite format 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(file);
-        if (c.directory) {
-            std::filesystem::create_directories(file);
-        } else {
-            writeText(file, c.content);
-        }
+        std::filesystem::remove_all(file.parent_path());
+        writeText(file, c.content);
         const auto from = log.nextSeq();
-        auto store = open();
-        EXPECT_FALSE(store->durable());
-        EXPECT_TRUE(log.contains("preferences", LogLevel::Error, from));
-        EXPECT_FALSE(store->has("Poll"));
-        // Writes are refused as not durable, but the value serves the rest of the run.
-        EXPECT_FALSE(store->setString("Poll", "true"));
-        EXPECT_EQ(store->getString("Poll"), "true");
-        EXPECT_FALSE(store->remove("Poll"));
-        EXPECT_FALSE(store->has("Poll"));
-        store.reset();
-        // The file is left as it was, for whoever wants to look at it.
-        if (c.directory) {
-            EXPECT_TRUE(std::filesystem::is_directory(file));
-        } else {
-            EXPECT_EQ(readText(file), c.content);
+        {
+            auto store = open();
+            ASSERT_TRUE(store->durable());
+            EXPECT_TRUE(log.contains("was damaged; it is kept as " + file.string() + ".damaged", LogLevel::Error, from));
+            EXPECT_FALSE(store->has("Poll"));
+            EXPECT_TRUE(store->setString("Poll", "true"));
         }
+        // The damaged bytes are kept for whoever wants to look at them.
+        EXPECT_EQ(readText(file.string() + ".damaged"), c.content);
+        // The fresh store is a store: what was written is there at the next start, with no new line.
+        const auto again = log.nextSeq();
+        auto store = open();
+        EXPECT_TRUE(store->durable());
+        EXPECT_EQ(store->getString("Poll"), "true");
+        EXPECT_FALSE(log.contains("preferences", LogLevel::Error, again));
     }
+    // A second damaged file does not replace the first kept one.
+    writeText(file, "damaged again, and long enough to be a header...............................");
+    std::filesystem::remove(file.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
+    ASSERT_TRUE(open()->durable());
+    EXPECT_EQ(readText(file.string() + ".damaged"), cases[1].content);
+    EXPECT_EQ(readText(file.string() + ".damaged-2"), "damaged again, and long enough to be a header...............................");
+}
+
+TEST_F(SqliteStoreTest, AFileThatCannotBeUsedAtAllLeavesTheStoreInMemoryWithFailingWrites) {
+    std::filesystem::create_directories(file);  // a folder where the database should be
+    const auto from = log.nextSeq();
+    auto store = open();
+    EXPECT_FALSE(store->durable());
+    EXPECT_TRUE(log.contains("every write fails", LogLevel::Error, from));
+    // Writes are refused as not durable, but the value serves the rest of the run.
+    EXPECT_FALSE(store->setString("Poll", "true"));
+    EXPECT_EQ(store->getString("Poll"), "true");
+    EXPECT_FALSE(store->remove("Poll"));
+    EXPECT_FALSE(store->has("Poll"));
+    store.reset();
+    EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 TEST_F(SqliteStoreTest, RowsWhoseKindAndValueDisagreeAreSkipped) {

@@ -58,6 +58,9 @@ const struct {
     {"http:relative/page", "no host"},
     {"https:///only-a-path", "no host"},
     {"https://example.org/\nsecond line", "control character"},
+    {"https://example.org/\xC2\x85next line", "control character"},  // U+0085, a C1 control
+    {"https://example.org/\xC2\x9F", "control character"},
+    {"https://example.org/\x7F", "control character"},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A preference store held in memory only, for tests and headless runs: nothing survives the process,
-// and every write succeeds.
+// and every write succeeds, unless setDurable(false) makes it act as a store that lost its file
+// (every write still changes what reads return, and returns false).
 
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/PreferenceTable.h"
@@ -23,9 +24,12 @@ public:
 
     // How many keys hold a value.
     std::size_t size() const { return table_.size(); }
+    // Whether writes report success (true from the start).
+    void setDurable(bool durable) { durable_ = durable; }
 
 private:
     PreferenceTable table_;
+    bool durable_ = true;
 };
 
 }  // namespace arbook

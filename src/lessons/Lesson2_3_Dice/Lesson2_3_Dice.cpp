@@ -41,6 +41,9 @@ namespace {
 
 constexpr float kStartHeight = 0.028f;  // the die's resting height above its parent's origin
 constexpr float kRestSquared = 1e-10f;  // a velocity counts as zero below this squared length
+// A die this far below its start point (in its parent's units) has left its board: it would fall for
+// ever and the throw would be watched for ever.
+constexpr float kLeftBoardDrop = 2.0f;
 
 bool moving(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z >= kRestSquared; }
 
@@ -93,6 +96,14 @@ Routine Lesson2_3_Dice::throwDice() {
 void Lesson2_3_Dice::onUpdate() {
     if (!isShacking) return;
     if (!missing_.check(*this, static_cast<bool>(dice), "dice")) {
+        isShacking = false;
+        return;
+    }
+    if (dice->node().localPosition().y < kStartHeight - kLeftBoardDrop) {
+        log().error(typeName() + " on " + node().path() + ": the die left its board; the throw is not counted");
+        dice->setVelocity(Vec3(0));
+        dice->setAngularVelocity(Vec3(0));
+        placeAtStart();
         isShacking = false;
         return;
     }

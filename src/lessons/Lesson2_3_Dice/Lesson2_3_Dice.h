@@ -40,7 +40,8 @@ public:
     void onCreate() override;
     // Every activation: the main panel and the die at its start point (counts are kept).
     void onEnable() override { Prepare(); }
-    // While a throw is watched: logs the die's motion, and counts the top face once it rests.
+    // While a throw is watched: logs the die's motion, and counts the top face once it rests. A die
+    // that has fallen off its board ends the throw uncounted (an error line) and goes back to its start.
     void onUpdate() override;
 
     // Shows the main panel, hides the table, puts the die 0.028 units above its parent's origin.

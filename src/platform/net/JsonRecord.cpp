@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/net/ReplyReadContext.h"
+#include "platform/ui/Utf8.h"
 
 namespace arbook {
 
@@ -11,7 +12,10 @@ bool JsonRecord::readFields(std::string_view text, const std::vector<FieldInfo>&
     try {
         Json j;
         try {
-            j = Json::parse(text.begin(), text.end());
+            // A reply with ill-formed UTF-8 is still the service's reply (a like it took is taken):
+            // it is read with replacement characters rather than refused.
+            const std::string repaired = repairUtf8(text);
+            j = Json::parse(repaired.begin(), repaired.end());
         } catch (const Json::parse_error& e) {
             error = typeName + ": not valid JSON (" + e.what() + ")";
             return false;

@@ -29,9 +29,13 @@ std::string browserUrlRefusal(std::string_view url) {
     if (rest.size() < 3 || rest.substr(0, 2) != "//" || rest[2] == '/') {
         return "refused to open a URL with scheme \"" + scheme + "\": no host after \"" + scheme + "://\"";
     }
-    for (char c : url) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
+    // Every control character: C0, DEL, and C1 (U+0080..U+009F, in UTF-8 0xC2 0x80..0x9F, U+0085
+    // being a line break to some programs).
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const auto u = static_cast<unsigned char>(url[i]);
+        const bool c1 = u == 0xC2 && i + 1 < url.size() && static_cast<unsigned char>(url[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(url[i + 1]) <= 0x9F;
+        if (u < 0x20 || u == 0x7f || c1) {
             return "refused to open a URL with scheme \"" + scheme + "\": it contains a control character";
         }
     }

@@ -1,7 +1,9 @@
 #pragma once
 // A line or block of text drawn in its element's rectangle (UTF-8), wrapped to the rectangle's width.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/FieldTraits.h"
 #include "platform/ui/Graphic.h"
@@ -22,8 +24,14 @@ public:
     AssetPath font;     // empty: the UI's font (setting "ui.font", else the built-in Thai and Latin fonts)
     TextAlignment alignment = TextAlignment::MiddleCenter;  // placement inside the rectangle
 
+    // The most of `text` that is drawn: a text can come from outside (a web reply), and laying out
+    // and drawing megabytes every frame would stall the app. 16 kB is many screens of text.
+    static constexpr std::size_t kMaxShownBytes = 16384;
+
     // Bound operation: replaces the text.
     void setText(std::string t) { text = std::move(t); }
+    // What is drawn: `text`, cut to at most kMaxShownBytes at the start of a UTF-8 character.
+    std::string_view shown() const;
 };
 
 }  // namespace arbook

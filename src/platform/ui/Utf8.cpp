@@ -2,7 +2,10 @@
 
 namespace arbook {
 
-std::vector<char32_t> decodeUtf8(std::string_view text) {
+namespace {
+
+// Decodes `text`; each ill-formed piece is dropped, or replaced by `replacement` when it is not 0.
+std::vector<char32_t> decode(std::string_view text, char32_t replacement) {
     std::vector<char32_t> out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -23,6 +26,7 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
             extra = 3, c = b & 0x07, min = 0x10000;
         } else {
             ++i;  // a stray continuation byte or an invalid lead byte
+            if (replacement) out.push_back(replacement);
             continue;
         }
         std::size_t j = i + 1;
@@ -36,13 +40,24 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
         }
         if (!ok) {
             i = j;  // drop the broken sequence up to the byte that broke it
+            if (replacement) out.push_back(replacement);
             continue;
         }
-        if (c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) out.push_back(c);
+        if (c >= min && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(c);
+        } else if (replacement) {
+            out.push_back(replacement);
+        }
         i = j;
     }
     return out;
 }
+
+}  // namespace
+
+std::vector<char32_t> decodeUtf8(std::string_view text) { return decode(text, 0); }
+
+std::string repairUtf8(std::string_view text) { return encodeUtf8(decode(text, U'\uFFFD')); }
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
