@@ -9,8 +9,10 @@
 #include "HeadlessPlatform.h"
 #include "backends/opencv/CameraInput.h"
 #include "backends/sim/tracker/SimTracker.h"
+#include "backends/sim/ui/RecordingUiPainter.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
+#include "platform/Screen.h"
 #include "runner/ScenarioRunner.h"
 
 namespace arbook {
@@ -84,6 +86,8 @@ int playScenario(const std::filesystem::path& scenario, const PlayOptions& optio
     for (const auto& [key, value] : options.settings) runner.settings().set(key, value);
     runner.installPlatform = [](ScenarioRunner& r, App& app) {
         installHeadlessPlatform(app, HeadlessOptions{r.dataDir()});
+        // What the UI draws, kept each frame as the desktop's painter would draw it, for checks.
+        installRecordingUiPainter(app);
     };
     return runner.runFile(scenario);
 }
@@ -97,7 +101,14 @@ bool installRunTracker(App& app, const RunOptions& options, bool virtualClock, s
     // A video file under the virtual clock: every run tracks the same frames the same way. A camera
     // runs on the wall clock and is never waited for.
     input.lockstep = virtualClock && !namesCamera(options.camera);
+    input.loopVideo = !options.once;
     return installCameraInput(app, options.camera, input, error) != nullptr;
+}
+
+bool cameraRunEnded(App& app, const RunOptions& options) {
+    if (!options.once) return false;
+    const auto* input = dynamic_cast<const CameraInput*>(app.services().find<CameraFeed>());
+    return input && input->finished();
 }
 
 int runBook(const RunOptions& options) {
@@ -110,6 +121,8 @@ int runBook(const RunOptions& options) {
         std::cerr << "error: " << error << "\n";
         return 1;
     }
+    // Headless, a window size asked for is the size of the screen the book runs on.
+    if (options.windowWidth > 0 && options.windowHeight > 0) Screen::of(app).setSize(options.windowWidth, options.windowHeight);
     app.setSceneSource(std::make_unique<BookSceneSource>(*book));
     if (!app.loadScene(options.scene.empty() ? book->firstScene() : options.scene)) return 1;
     // A live camera delivers in real time: its frames are paced by the wall clock, not run flat out.
@@ -117,7 +130,7 @@ int runBook(const RunOptions& options) {
     // Otherwise the run is on the virtual clock and waits for the platform's work after every frame.
     if (!realTime && !settleVirtualFrame(app)) return 1;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < options.frames; ++i) {
+    for (int i = 0; i < options.frames && !cameraRunEnded(app, options); ++i) {
         if (realTime) std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000LL / 60));
         app.tick(1.0 / 60);
         if (!realTime && !settleVirtualFrame(app)) return 1;

@@ -22,6 +22,9 @@ struct RunOptions {
     std::filesystem::path screenshot;   // PNG of the last frame (drawn offscreen); empty: none
     std::string scene;                  // the scene to start with; empty: the book's first scene
     std::string camera;                 // camera number, /dev/videoN or video file for the tracker; empty: scripted tracker
+    int windowWidth = 0, windowHeight = 0;  // --window WxH: the window's (and so the Screen's) size; 0: fit the display
+    bool fullscreen = false;            // --fullscreen: the window covers the display
+    bool once = false;                  // a camera video ends the input at its end instead of starting again
 };
 class App;
 // The tracker of a run: with options.camera, the camera tracker on that camera or video file (in
@@ -29,6 +32,8 @@ class App;
 // scripted tracker; else the scripted tracker. False, with `error` naming the camera or file, when it
 // cannot be opened.
 bool installRunTracker(App& app, const RunOptions& options, bool virtualClock, std::string& error);
+// Whether a run should stop before its next frame: with `once`, when the camera video has ended.
+bool cameraRunEnded(App& app, const RunOptions& options);
 // Runs a book: in a window when there is a display or a screenshot is asked for, else headless.
 int runBook(const RunOptions& options);
 

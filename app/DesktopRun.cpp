@@ -4,7 +4,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "ColliderPointerBridge.h"
+#include "platform/physics/ColliderPointerBridge.h"
 #include "HeadlessPlatform.h"
 #include "backends/ffmpeg/DesktopMedia.h"
 #include "backends/sdl/DesktopDisplay.h"
@@ -49,7 +49,11 @@ int runDesktop(const RunOptions& options) {
     if (!book) return 1;
     const bool offscreen = !options.screenshot.empty();
     std::string error;
-    DesktopDisplay* display = DesktopDisplay::install(app, !offscreen, error);
+    WindowRequest request;
+    request.width = options.windowWidth;
+    request.height = options.windowHeight;
+    request.fullscreen = options.fullscreen;
+    DesktopDisplay* display = DesktopDisplay::install(app, !offscreen, error, request);
     if (!display || !installDesktopDevices(app, options, *display, error)) {
         std::cerr << "error: " << error << "\n";
         return 1;
@@ -60,14 +64,14 @@ int runDesktop(const RunOptions& options) {
     if (options.framesGiven || offscreen) {
         // A fixed number of frames on the virtual clock: the same pictures on every machine.
         if (!settleVirtualFrame(app)) return 1;
-        for (int i = 0; i < options.frames && !display->closeRequested(); ++i) {
+        for (int i = 0; i < options.frames && !display->closeRequested() && !cameraRunEnded(app, options); ++i) {
             app.tick(1.0 / 60);
             if (!settleVirtualFrame(app)) return 1;
         }
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
-        while (!display->closeRequested()) {
+        while (!display->closeRequested() && !cameraRunEnded(app, options)) {
             const auto now = Clock::now();
             // A long stall (a debugger, a dragged window) counts as one slow frame, not a jump.
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);

@@ -2,11 +2,12 @@
 
 #include <iostream>
 
-#include "ColliderPointerBridge.h"
+#include "platform/physics/ColliderPointerBridge.h"
 
 #include "backends/bullet/InstallBulletPhysics.h"
 #include "backends/curl/CurlHttpClient.h"
 #include "backends/desktop/DesktopStorage.h"
+#include "backends/sdl/render/GltfAnimationSource.h"
 #include "backends/sim/gui/SimGui.h"
 #include "backends/sim/input/SimInput.h"
 #include "backends/sim/media/SimMedia.h"
@@ -29,6 +30,8 @@ void installHeadlessPlatform(App& app, const HeadlessOptions& options) {
         std::make_unique<Random>(static_cast<std::uint32_t>(s.getNumber("random.seed", 5489))));
     installCurlHttp(app);
     installBulletPhysics(app);
+    // Model files' own animations play as clips with or without a window: the glTF reader needs none.
+    GltfAnimationSource::install(app);
     if (options.simDevices) installSimDevices(app);
 }
 

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <opencv2/features2d.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <cmath>
+#include <string>
 
 #include "backends/opencv/DatasetBuilder.h"
 #include "backends/opencv/DatasetError.h"
@@ -83,6 +87,41 @@ void drawProgress(std::ostream& err, bool terminal, std::size_t done, std::size_
         << name << "\x1b[K" << (done == total ? "\n" : "") << std::flush;
 }
 
+// `name` without a ".xml" or ".dat" ending: both name the dataset whose two files are written.
+std::string datasetBase(const std::string& name) {
+    for (const char* ext : {".xml", ".dat"}) {
+        const std::size_t n = std::char_traits<char>::length(ext);
+        if (name.size() > n && name.compare(name.size() - n, n, ext) == 0) return name.substr(0, name.size() - n);
+    }
+    return name;
+}
+
+// Writes each page as the dataset sees it (grey, scaled) with its features drawn, as DIR/NAME.png.
+bool showFeatures(const std::vector<DatasetPage>& pages, const TargetDataset& dataset, const fs::path& dir, std::ostream& out,
+                  std::ostream& err) {
+    if (!prepareFolder(dir, err)) return false;
+    for (std::size_t i = 0; i < pages.size() && i < dataset.targets().size(); ++i) {
+        cv::Mat grey = normalisePageImage(pages[i].pixels), picture;
+        cv::cvtColor(grey, picture, cv::COLOR_GRAY2BGR);
+        // Circles as large as the feature's patch at its scale, with its orientation.
+        cv::drawKeypoints(picture, dataset.targets()[i].keypoints, picture, cv::Scalar(0, 160, 255), cv::DrawMatchesFlags::DRAW_RICH_KEYPOINTS |
+                                                                                                       cv::DrawMatchesFlags::DRAW_OVER_OUTIMG);
+        const fs::path file = dir / (pages[i].name + ".png");
+        bool written = false;
+        try {
+            written = cv::imwrite(file.string(), picture);
+        } catch (const cv::Exception&) {
+            written = false;
+        }
+        if (!written) {
+            err << "error: cannot write " << file.string() << "\n";
+            return false;
+        }
+        out << "features of " << pages[i].name << " drawn in " << file.string() << "\n";
+    }
+    return true;
+}
+
 }  // namespace
 
 int buildTargets(const TargetsBuildOptions& options, std::ostream& out, std::ostream& err, bool terminal) {
@@ -98,8 +137,9 @@ int buildTargets(const TargetsBuildOptions& options, std::ostream& out, std::ost
         err << "error: --warn-below must be 0 to 100\n";
         return 1;
     }
-    const fs::path base(options.out);
-    if (options.out.empty() || base.filename().empty() || base.filename() == "." || base.filename() == "..") {
+    const std::string baseName = datasetBase(options.out);
+    const fs::path base(baseName);
+    if (baseName.empty() || base.filename().empty() || base.filename() == "." || base.filename() == "..") {
         err << "error: --out must be DIR/NAME, the dataset's path without extension\n";
         return 1;
     }
@@ -107,6 +147,8 @@ int buildTargets(const TargetsBuildOptions& options, std::ostream& out, std::ost
     std::vector<DatasetPage> pages;
     if (!readPages(options, dir, pages, err) || !prepareFolder(dir, err)) return 1;
 
+    std::error_code ec;
+    const bool replacing = fs::exists(baseName + ".xml", ec) || fs::exists(baseName + ".dat", ec);
     DatasetBuildReport report;
     try {
         report = buildDataset(pages, base.string(), [&](std::size_t done, std::size_t total) {
@@ -121,9 +163,19 @@ int buildTargets(const TargetsBuildOptions& options, std::ostream& out, std::ost
     }
     for (std::size_t i = 0; i < pages.size() && i < report.ratings.size(); ++i) {
         out << pages[i].name << ": trackability " << report.ratings[i] << "\n";
+        if (options.explain && i < report.parts.size()) {
+            const TrackabilityRating& r = report.parts[i];
+            const auto percent = [](double share) { return std::to_string(static_cast<int>(std::lround(100 * share))) + "%"; };
+            out << "  features: " << percent(r.count) << " of the " << kTrackabilityGoodCount << " a well-textured page gives (40% of the rating)\n"
+                << "  spread: " << percent(r.spread) << " of the page's 6x6 cells hold a fair share of them (35%)\n"
+                << "  distinct: " << percent(r.distinct) << " of them unlike every other feature of the page (25%"
+                << (repetitive(r) ? "; below 50%: repetition, the whole rating is scaled down" : "") << ")\n";
+        }
     }
     for (const std::string& w : report.warnings) err << "warning: " << w << "\n";
-    out << "wrote " << base.string() << ".xml and " << base.string() << ".dat (" << pages.size() << " target(s))\n";
+    out << "wrote " << base.string() << ".xml and " << base.string() << ".dat (" << pages.size() << " target(s))"
+        << (replacing ? ", replacing the dataset that was there" : "") << "\n";
+    if (!options.show.empty() && !showFeatures(pages, report.dataset, options.show, out, err)) return 1;
     return 0;
 }
 

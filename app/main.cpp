@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "TargetsCommand.h"
+#include "backends/sdl/WindowFit.h"
 #include "service/DevService.h"
 
 int main(int argc, char** argv) {
@@ -23,13 +24,20 @@ int main(int argc, char** argv) {
     run->add_option("--scene", runOptions.scene, "the scene to start with (default: the book's first)");
     run->add_option("--camera", runOptions.camera,
                     "track pages in this camera (a number or /dev/videoN) or video file instead of the scripted tracker");
+    std::string windowSize;
+    run->add_option("--window", windowSize,
+                    "the window's size, WxH (default: the book's aspect, as large as fits in 90% of the display)");
+    run->add_flag("--fullscreen", runOptions.fullscreen, "cover the whole display");
+    run->add_flag("--once", runOptions.once, "play a --camera video file once and stop tracking at its end (default: it loops)");
 
     arbook::TargetsBuildOptions targetsOptions;
     auto* targets = cli.add_subcommand("targets", "tracker datasets of printed pages");
     targets->require_subcommand(1);
     auto* targetsBuild = targets->add_subcommand("build", "make a tracker dataset (DIR/NAME.xml and .dat) from page images");
     targetsBuild->add_option("IMAGES", targetsOptions.images, "the page images; targets are named after the files")->required();
-    targetsBuild->add_option("--out", targetsOptions.out, "DIR/NAME: where the dataset goes, without extension")->required();
+    targetsBuild->add_option("--out", targetsOptions.out, "DIR/NAME: where the dataset goes (DIR/NAME.xml and DIR/NAME.dat)")->required();
+    targetsBuild->add_flag("--explain", targetsOptions.explain, "print the parts of each page's rating");
+    targetsBuild->add_option("--show", targetsOptions.show, "write each page into this folder with its features drawn");
     targetsBuild->add_option("--width-m", targetsOptions.widthMetres, "printed page width in metres")->capture_default_str();
     targetsBuild->add_option("--warn-below", targetsOptions.warnBelow, "warn about pages whose trackability is below this")
         ->capture_default_str();
@@ -77,6 +85,11 @@ int main(int argc, char** argv) {
         runOptions.book = book;
         runOptions.framesGiven = framesOption->count() > 0;
         runOptions.screenshot = screenshot;
+        if (!windowSize.empty() &&
+            !arbook::parseWindowSize(windowSize.c_str(), runOptions.windowWidth, runOptions.windowHeight)) {
+            std::cerr << "--window takes WxH in pixels (e.g. 1280x720), found \"" << windowSize << "\"\n";
+            return 2;
+        }
         return arbook::runBook(runOptions);
     }
     if (*targetsBuild) return arbook::buildTargets(targetsOptions, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);

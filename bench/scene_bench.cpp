@@ -1,7 +1,17 @@
-// Loading a scene file of 1,000 nodes (text to a scene that has run its creation and activation hooks).
+// Scene costs: loading a scene file (text to a scene that has run its creation and activation hooks),
+// tearing it down, and frames of a node that carries many components. Load and teardown are timed
+// apart from the App's own set-up.
+//
+//   BM_LoadScene/N      staging and adopting a scene of N nodes (every fifth with a per-frame hook)
+//   BM_TeardownScene/N  destroying that scene (every hook of destruction, memory released)
+//   BM_OneNodeFrame/N   one frame of a node with N components that have a per-frame hook
+//   BM_OneNodeBuild/N   adding N such components to one node, their first frame, and the teardown
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "platform/App.h"
 #include "platform/Event.h"
 #include "platform/Registry.h"
 #include "platform/SceneLoader.h"
@@ -21,6 +31,14 @@ public:
     void Press() { ++count; }
 };
 
+// A component with a per-frame hook (it sits in the update and late-update lists).
+class Ticker : public Component {
+public:
+    int frames = 0;
+    void onUpdate() override { ++frames; }
+    void onLateUpdate() override { ++frames; }
+};
+
 }  // namespace
 
 ARBOOK_REGISTER(Widget) {
@@ -33,13 +51,19 @@ ARBOOK_REGISTER(Widget) {
         .op("Press", &Widget::Press);
 }
 
+ARBOOK_REGISTER(Ticker) { type.field("frames", &Ticker::frames); }
+
 namespace {
 
-// 10 groups of 99 children, every node with a Widget that refers to the group and binds a click.
-std::string makeScene() {
+// Groups of 99 children (nodes / 100 groups), every child with a Widget that refers to the group and
+// binds a click, and every fifth node with a Ticker as well.
+std::string makeScene(int nodeCount) {
+    const int groups = nodeCount / 100;
     Json nodes = Json::array();
-    for (int g = 0; g < 10; ++g) {
+    int n = 0;
+    for (int g = 0; g < groups; ++g) {
         Json group = {{"name", "G" + std::to_string(g)}, {"children", Json::array()}};
+        if (n++ % 5 == 0) group["components"] = Json::array({{{"type", "Ticker"}}});
         for (int i = 0; i < 99; ++i) {
             Json widget = {{"type", "Widget"},
                            {"count", i},
@@ -49,27 +73,85 @@ std::string makeScene() {
                            {"target", "@G" + std::to_string(g)},
                            {"onClick", Json::array({{{"node", "@G" + std::to_string(g) + "/N" + std::to_string(i)},
                                                      {"call", "Widget.Press"}}})}};
+            Json components = Json::array({widget});
+            if (n++ % 5 == 0) components.push_back({{"type", "Ticker"}});
             group["children"].push_back(
-                {{"name", "N" + std::to_string(i)}, {"position", {i, 0, 0}}, {"components", Json::array({widget})}});
+                {{"name", "N" + std::to_string(i)}, {"position", {i, 0, 0}}, {"components", components}});
         }
         nodes.push_back(std::move(group));
     }
     return Json{{"nodes", nodes}}.dump(1);
 }
 
+void load(App& app, const std::string& text, benchmark::State& state) {
+    SceneProblems problems;
+    auto staged = SceneLoader::stageText(app, nullptr, "bench.json", text, problems);
+    if (!staged) {
+        state.SkipWithError("scene did not load");
+        return;
+    }
+    app.adopt(std::move(staged->roots));
+}
+
 void BM_LoadScene(benchmark::State& state) {
-    const std::string text = makeScene();
+    const std::string text = makeScene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        App app;
-        SceneProblems problems;
-        auto staged = SceneLoader::stageText(app, nullptr, "bench.json", text, problems);
-        if (!staged) state.SkipWithError("scene did not load");
-        app.adopt(std::move(staged->roots));
-        benchmark::DoNotOptimize(app.roots().size());
+        state.PauseTiming();
+        auto app = std::make_unique<App>();
+        state.ResumeTiming();
+        load(*app, text, state);
+        benchmark::DoNotOptimize(app->roots().size());
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_TeardownScene(benchmark::State& state) {
+    const std::string text = makeScene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<App>();
+        load(*app, text, state);
+        app->tick(1.0 / 60);  // started, in every per-frame list
+        state.ResumeTiming();
+        for (Node* root : app->roots()) root->destroy();
+        app->tick(1.0 / 60);  // the cleanup phase releases the memory
+        benchmark::DoNotOptimize(app->roots().size());
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TeardownScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_OneNodeFrame(benchmark::State& state) {
+    App app;
+    Node& node = app.createNode("Crowded");
+    for (int i = 0; i < state.range(0); ++i) node.addComponent<Ticker>();
+    app.tick(1.0 / 60);
+    for (auto _ : state) app.tick(1.0 / 60);
+}
+BENCHMARK(BM_OneNodeFrame)->Arg(400)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+void BM_OneNodeBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<App>();
+        state.ResumeTiming();
+        Node& node = app->createNode("Crowded");
+        for (int i = 0; i < state.range(0); ++i) node.addComponent<Ticker>();
+        app->tick(1.0 / 60);
+        node.destroy();
+        app->tick(1.0 / 60);
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OneNodeBuild)->Arg(400)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "bench/tracker/BenchReport.h"
 #include "bench/tracker/BenchRunner.h"
+#include "bench/tracker/RealPairs.h"
 #include "bench/tracker/SequenceCondition.h"
 #include "bench/tracker/SequenceRenderer.h"
 #include "bench/tracker/TiltPlot.h"
@@ -22,8 +23,8 @@
 using namespace arbook;
 
 int main(int argc, char** argv) {
-    bool quick = false;
-    std::string out = "bench-results", trace;
+    bool quick = false, realOnly = false;
+    std::string out = "bench-results", trace, realData = kOpencvExampleData;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--quick") {
@@ -32,14 +33,22 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (a == "--trace" && i + 1 < argc) {
             trace = argv[++i];
+        } else if (a == "--real-only") {
+            realOnly = true;
+        } else if (a == "--real-data" && i + 1 < argc) {
+            realData = argv[++i];
         } else {
-            std::cerr << "usage: tracker_bench [--quick] [--out DIR] [--trace CONDITION]\n";
+            std::cerr << "usage: tracker_bench [--quick] [--out DIR] [--trace CONDITION] [--real-data DIR] [--real-only]\n";
             return 2;
         }
     }
     // One core: the figures are per-frame costs on the thread the tracker runs on.
     cv::setNumThreads(1);
     const int frames = quick ? 8 : SequenceRenderer::kCourseFrames;
+    if (realOnly) {
+        std::cout << realPairsTable(runRealPairs(realData));
+        return 0;
+    }
 
     // The page the sequences show and two others the trackers also look for.
     std::vector<cv::Mat> pages;
@@ -70,13 +79,18 @@ int main(int argc, char** argv) {
     const std::vector<TargetCountResult> counts =
         quick ? runTargetCounts({10, 100}, 4, {2, 1}) : runTargetCounts({10, 100, 1000}, 20, {5, 2, 1});
 
-    std::cout << figuresTable(results, counts) << "\n" << aimsSummary(results, counts);
+    const std::vector<RealPairResult> pairs = runRealPairs(realData);
+    std::cout << figuresTable(results, counts) << "\n" << realPairsTable(pairs) << "\n" << aimsSummary(results, counts);
 
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     const std::string json = (std::filesystem::path(out) / "tracker.json").string();
     std::ofstream file(json);
-    file << resultsJson(results, counts).dump(2) << "\n";
+    nlohmann::json report = resultsJson(results, counts);
+    report["real_pairs"] = realPairsJson(pairs);
+    // Not measured by this bench yet: null, as every figure that could not be measured.
+    report["rating_rank_correlation"] = nullptr;
+    file << report.dump(2) << "\n";
     file.close();
     if (!file) {
         std::cerr << "tracker_bench: cannot write " << json << "\n";

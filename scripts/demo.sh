@@ -7,12 +7,13 @@
 # start with registration, a later start, the AR tour), writing screenshots of the tour's key moments
 # to build/demo-shots; then runs the AR scene on the demo camera video, headless, so the tracker finds,
 # follows and loses the printed pages in it. The app's data folder is kept in build/demo-data, so a
-# second run skips registration.
+# second run skips registration. Last, it draws every scene of the book at 1080x1920 and 1280x720
+# under Xvfb and lays them out on build/demo-shots/contact-sheet.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DARBOOK_TESTS=OFF -DARBOOK_BENCH=OFF >/dev/null
-cmake --build build/release -j "$(nproc)" --target arbook
+cmake --build build/release -j "$(nproc)" --target arbook arbook-contact-sheet
 arbook=build/release/app/arbook
 video=books/demo/media/camera/demo-camera.mp4
 
@@ -33,3 +34,5 @@ echo "demo: the AR scene on the demo camera video ($video), headless"
 # Four seconds in, a page is held in front of the camera: the camera picture with its content drawn on it.
 "$arbook" run books/demo --scene AR --camera "$video" --frames 240 --screenshot "$shots/4-camera-page.png" >/dev/null
 echo "demo: $shots/4-camera-page.png"
+echo "demo: every scene at 1080x1920 and 1280x720, drawn under Xvfb"
+scripts/demo-shots.sh "$arbook" build/release/tools/shots/arbook-contact-sheet books/demo "$shots"

@@ -10,7 +10,7 @@ packages=(
   libbullet-dev libcurl4-openssl-dev libsqlite3-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-features2d-dev libopencv-calib3d-dev libopencv-video-dev libopencv-videoio-dev libopencv-imgcodecs-dev
   xdg-utils
-  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth libpng-dev libfreetype-dev libharfbuzz-dev fonts-noto-core
+  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri xvfb xauth libpng-dev libfreetype-dev libharfbuzz-dev fonts-noto-core fonts-noto-cjk
   libtinygltf-dev libstb-dev libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg espeak-ng
 )
 

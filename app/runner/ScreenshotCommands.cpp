@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "backends/opencv/PagePictureFeed.h"
 #include "backends/sdl/GlRenderer.h"
 #include "backends/sdl/PngWriter.h"
 #include "backends/sdl/SdlWindow.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "runner/ScenarioRunner.h"
 
 namespace arbook {
@@ -45,6 +46,11 @@ ARBOOK_SCENARIO_COMMAND(screenshot, "screenshot", "screenshot NAME", 1, 1) {
     if (name.empty() || name.has_parent_path() || name.is_absolute())
         throw ScenarioError("screenshot takes a plain name, found \"" + args[0] + "\"");
     GlRenderer& renderer = rendererOf(runner.app());
+    // Without a camera, the picture behind the scene is drawn from the scripted poses, so that the
+    // content shows on its printed page.
+    App& app = runner.app();
+    if (!app.services().find<CameraFeed>()) app.services().provide<CameraFeed>(std::make_unique<PagePictureFeed>(bookPages(app)));
+    if (auto* pages = dynamic_cast<PagePictureFeed*>(app.services().find<CameraFeed>())) pages->draw(app);
     renderer.render(runner.app());
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

@@ -1,6 +1,6 @@
 // Scenario commands for touches.
 
-#include "backends/sim/input/TouchScript.h"
+#include "platform/input/TouchScript.h"
 #include "runner/ScenarioRunner.h"
 
 namespace arbook {

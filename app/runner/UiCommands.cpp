@@ -43,7 +43,7 @@ Vec2 screenPointOf(ScenarioRunner& runner, const std::string& path) {
     auto cameras = Cameras::of(runner.app()).inDrawOrder();
     for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
         Camera* c = *it;
-        if (c->cullingMask != -1 && !(c->cullingMask & (1 << n.layer()))) continue;
+        if (!c->drawsLayer(n.layer())) continue;
         const Vec3 p = c->worldToScreenPoint(n.position());
         if (p.z > 0) return {p.x, p.y};
     }

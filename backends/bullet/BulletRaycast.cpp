@@ -12,8 +12,8 @@ namespace arbook {
 namespace {
 
 // Collects every hit along the ray. Bullet's own filter (broadphase groups) is not used: triggers
-// collide with nothing in the simulation but must be found here, so the layer mask and the trigger
-// rule are applied per collider in addSingleResult.
+// collide with nothing in the simulation but must be found here, so the platform's rule of what a
+// cast may hit (the layer mask and triggers) is asked per collider in addSingleResult.
 class HitCollector final : public btCollisionWorld::RayResultCallback {
 public:
     HitCollector(const Vec3& origin, const Vec3& direction, float length, int layerMask, TriggerQuery triggers,
@@ -59,12 +59,7 @@ public:
     }
 
 private:
-    bool accepts(const Collider& c) const {
-        if (c.isTrigger && triggers_ == TriggerQuery::Ignore) return false;
-        const int layer = c.node().layer();
-        if (layer < 0 || layer > 31) return false;
-        return ((static_cast<unsigned>(layerMask_) >> static_cast<unsigned>(layer)) & 1u) != 0;
-    }
+    bool accepts(const Collider& c) const { return PhysicsWorld::castMayHit(c, layerMask_, triggers_); }
 
     Vec3 origin_;
     Vec3 direction_;

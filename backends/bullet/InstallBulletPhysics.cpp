@@ -4,7 +4,7 @@
 
 #include "platform/App.h"
 #include "platform/physics/ColliderInput.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 
 namespace arbook {
 

@@ -25,30 +25,79 @@ void CameraInput::beforeTrackerUpdate(double time) {
 }
 
 void CameraInput::afterTrackerUpdate(double time) {
-    poses_.apply(app_, tracker_);
     if (!options_.lockstep) takePicture(time);
+}
+
+const std::vector<std::string>& CameraInput::missingCameraMessage() {
+    static const std::vector<std::string> lines = {"No picture from the camera.",
+                                                   "Check that it is plugged in and that no other program uses it."};
+    return lines;
+}
+
+void CameraInput::blankTracker() {
+    if (size_.area() > 0) tracker_.submitFrame(cv::Mat::zeros(size_, CV_8UC3));
+}
+
+void CameraInput::showMissingCamera(const std::string& why) {
+    if (missing_) return;
+    missing_ = true;
+    app_.log().warning("camera " + source_->name() + " " + why + ": no pages are tracked until it delivers again");
+    // The message goes where the camera's picture is drawn, so the pupil sees why nothing is tracked.
+    const cv::Size size = size_.area() > 0 ? size_ : cv::Size(640, 480);
+    cv::Mat picture(size, CV_8UC3, cv::Scalar(48, 40, 32));
+    const double scale = size.height / 480.0;
+    const auto& lines = missingCameraMessage();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double fontScale = (i == 0 ? 1.0 : 0.6) * scale;
+        int baseline = 0;
+        const cv::Size text = cv::getTextSize(lines[i], cv::FONT_HERSHEY_SIMPLEX, fontScale, std::max(1, int(2 * scale)), &baseline);
+        const cv::Point at((size.width - text.width) / 2, int(size.height / 2 + (double(i) * 44 - 10) * scale));
+        cv::putText(picture, lines[i], at, cv::FONT_HERSHEY_SIMPLEX, fontScale, cv::Scalar(255, 255, 255),
+                    std::max(1, int(2 * scale)), cv::LINE_AA);
+    }
+    cv::Mat rgba;
+    cv::cvtColor(picture, rgba, cv::COLOR_BGR2RGBA);
+    frame_.width = rgba.cols;
+    frame_.height = rgba.rows;
+    frame_.rgba.assign(rgba.datastart, rgba.dataend);
+    ++frame_.serial;
+    blankTracker();
 }
 
 void CameraInput::takePicture(double time) {
     if (finished_) return;
+    if (!polled_) {
+        polled_ = true;
+        lastPictureTime_ = time;
+    }
     cv::Mat picture = source_->poll(time);
     if (picture.empty()) {
-        if (!source_->ended()) return;
-        // Nothing more comes: the picture goes away and the tracker is shown an empty one, so every
-        // page it followed is lost rather than kept at its last pose.
+        const bool camera = !source_->pacedByAppClock();
+        if (!source_->ended()) {
+            // A camera that is open but sends nothing (taken by another program, stuck) is as good as gone.
+            if (camera && time - lastPictureTime_ >= kStallSeconds) showMissingCamera("sends no pictures");
+            return;
+        }
         finished_ = true;
+        if (camera) {
+            // Unplugged: the pupil is told, rather than left with a frozen or black picture.
+            showMissingCamera("stopped delivering pictures");
+            return;
+        }
+        // The end of a video file: the picture goes away.
         app_.log().info("camera input " + source_->name() + " has ended");
         frame_.width = frame_.height = 0;
         frame_.rgba.clear();
         ++frame_.serial;
-        if (size_.area() > 0) tracker_.submitFrame(cv::Mat::zeros(size_, CV_8UC3));
+        blankTracker();
         return;
     }
-    if (picture.size() != size_) {
-        size_ = picture.size();
-        // The tracker's own intrinsics for this size, so that the marker camera sees what it measured.
-        poses_.setFieldOfView(verticalFieldOfView(tracker_.intrinsicsFor(size_), size_.height));
+    lastPictureTime_ = time;
+    if (missing_) {
+        missing_ = false;
+        app_.log().info("camera " + source_->name() + " delivers pictures again");
     }
+    size_ = picture.size();
     tracker_.submitFrame(picture);
     ++taken_;
     cv::Mat rgba;
@@ -101,7 +150,7 @@ std::string datasetLocation(App& app, const std::string& base) {
 }  // namespace
 
 CameraInput* installCameraInput(App& app, const std::string& device, const CameraInputOptions& options, std::string& error) {
-    std::unique_ptr<FrameSource> source = openFrameSource(device, error);
+    std::unique_ptr<FrameSource> source = openFrameSource(device, error, options.loopVideo);
     if (!source) return nullptr;
     // The hook before the tracker's own update is added first: hooks of a phase run in the order added.
     app.addPhaseHook(FramePhase::Events, [&app](double) {
@@ -115,8 +164,6 @@ CameraInput* installCameraInput(App& app, const std::string& device, const Camer
         try {
             const TargetDataset dataset = TargetDataset::load(location);
             tracker.addDataset(dataset);
-            // The width the tracker keeps: a name repeated in a later dataset keeps its first page.
-            for (const DatasetTarget& t : dataset.targets()) input->poses().setTargetWidth(t.name, tracker.targetWidth(t.name).value_or(t.width));
             app.log().info("tracker dataset " + location + ": " + std::to_string(dataset.targets().size()) + " target(s)");
         } catch (const DatasetError& e) {
             app.log().error(std::string("tracker dataset not loaded: ") + e.what() + "; its targets are not tracked");

@@ -1,11 +1,11 @@
 #pragma once
 // The camera tracker's input in the app: pictures from a camera or a video file go to the
-// CameraTracker and, as RGBA, to the renderer (the CameraFeed service); the tracker's poses go onto
-// the image targets' nodes (TargetPoseSync). docs/camera.md describes the whole path.
+// CameraTracker and, as RGBA, to the renderer (the CameraFeed service); the tracker publishes the
+// statuses and poses, and the image targets place their nodes (ImageTarget). docs/camera.md describes
+// the whole path.
 //
-// Per frame, in FramePhase::Events: the tracker takes its newest results and publishes the statuses;
-// the poses are put on the marker nodes; then the newest picture is handed to the tracker and the
-// feed. In lock-step mode (runs under the virtual clock) the picture is handed over first and its
+// Per frame, in FramePhase::Events: the tracker takes its newest results and publishes them; then the
+// newest picture is handed to the tracker and the feed. In lock-step mode (runs under the virtual clock) the picture is handed over first and its
 // analysis waited for, so that every run of a video file gives the same statuses and poses on the
 // same frames; an interactive run never waits.
 
@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "backends/opencv/FrameSource.h"
-#include "backends/opencv/TargetPoseSync.h"
 #include "platform/tracker/CameraFeed.h"
 
 namespace arbook {
@@ -27,6 +26,8 @@ struct CameraInputOptions {
     // Wait for the tracker's analysis of each picture inside the frame that takes it (virtual-clock
     // runs only: it holds the frame loop for the analysis).
     bool lockstep = false;
+    // A video file starts again at its end instead of ending the input.
+    bool loopVideo = false;
 };
 
 class CameraInput : public CameraFeed {
@@ -38,29 +39,42 @@ public:
 
     // The Events-phase work before the tracker's update (lock-step: take the picture, wait for its analysis).
     void beforeTrackerUpdate(double time);
-    // The Events-phase work after it: poses onto the nodes, then (not lock-step) the next picture.
+    // The Events-phase work after it: (not lock-step) the next picture.
     void afterTrackerUpdate(double time);
 
     FrameSource& source() { return *source_; }
-    TargetPoseSync& poses() { return poses_; }
     // Pictures handed to the tracker so far.
     std::uint64_t picturesTaken() const { return taken_; }
     // True once the source has ended and the tracker has been shown that nothing is in view.
     bool finished() const { return finished_; }
+    // True while a camera delivers no pictures (it ended, or none came for kStallSeconds): the feed
+    // then shows the pupil a message instead of the camera's picture.
+    bool cameraMissing() const { return missing_; }
+
+    // App time without a picture from a camera after which it counts as no longer delivering.
+    static constexpr double kStallSeconds = 3.0;
+    // The message the feed shows while the camera delivers nothing, a line per entry.
+    static const std::vector<std::string>& missingCameraMessage();
 
 private:
     // Takes the source's newest picture, if any, to the tracker and the feed.
     void takePicture(double time);
+    // The camera delivers nothing: one log line, the message on the feed, the pages lost.
+    void showMissingCamera(const std::string& why);
+    // The tracker is shown an empty picture, so every page it followed is lost rather than kept.
+    void blankTracker();
 
     App& app_;
     std::unique_ptr<FrameSource> source_;
     CameraTracker& tracker_;
     CameraInputOptions options_;
-    TargetPoseSync poses_;
     PixelFrame frame_;
     cv::Size size_;  // of the last picture
     std::uint64_t taken_ = 0;
     bool finished_ = false;
+    bool missing_ = false;
+    double lastPictureTime_ = 0;  // app time of the last picture (or of the first poll)
+    bool polled_ = false;
 };
 
 // The dataset base paths (without extension) named by the setting "tracker.files": its ".dat" and

@@ -4,6 +4,7 @@
 
 #include "backends/opencv/DatasetError.h"
 #include "backends/opencv/FrameAnalyzer.h"
+#include "backends/opencv/PageInCamera.h"
 #include "platform/App.h"
 #include "platform/Log.h"
 
@@ -104,6 +105,7 @@ void CameraTracker::update() {
     }
     if (fresh) {
         taken_ = fresh->frame;
+        lens_ = lensOf(intrinsicsFor(fresh->size), fresh->size);
         current_.clear();
         for (std::size_t i = 0; i < targets_.size() && i < fresh->statuses.size(); ++i) {
             current_[targets_[i].name] = {fresh->statuses[i], fresh->poses[i]};
@@ -126,9 +128,21 @@ TrackerStatus CameraTracker::status(std::string_view target) const {
     return it == current_.end() ? TrackerStatus::NoPose : it->second.first;
 }
 
-std::optional<PagePose> CameraTracker::pose(std::string_view target) const {
+std::optional<PagePose> CameraTracker::pagePose(std::string_view target) const {
     auto it = current_.find(target);
     return it == current_.end() ? std::nullopt : it->second.second;
+}
+
+std::optional<TargetPose> CameraTracker::pose(std::string_view target) const {
+    const std::optional<PagePose> found = pagePose(target);
+    if (!found) return std::nullopt;
+    for (const DatasetTarget& t : targets_) {
+        if (t.name != target) continue;
+        // The page's height from its image's shape at the printed width.
+        const double height = t.imageSize.width > 0 ? t.width * t.imageSize.height / t.imageSize.width : t.width;
+        return pageInCameraSpace(*found, t.width, height);
+    }
+    return std::nullopt;
 }
 
 void CameraTracker::run() {
@@ -150,6 +164,7 @@ void CameraTracker::run() {
         analyzer->process(frame, searched);
         Result r;
         r.frame = number;
+        r.size = frame.size();
         for (const TargetView& v : analyzer->views()) {
             r.statuses.push_back(v.status);
             r.poses.push_back(v.pose);

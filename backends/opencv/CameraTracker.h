@@ -63,12 +63,17 @@ public:
 
     // The status of `target` from the newest results taken by update(); NoPose when unknown.
     TrackerStatus status(std::string_view target) const override;
-    // The pose of `target` from the same results, when it has one.
-    std::optional<PagePose> pose(std::string_view target) const;
+    // The pose of `target` from the same results, when it has one, in OpenCV's frames.
+    std::optional<PagePose> pagePose(std::string_view target) const;
+    // The same pose as the platform places nodes by (PageInCamera.h), with the page's printed size.
+    std::optional<TargetPose> pose(std::string_view target) const override;
+    // The lens of the picture those results came from; none before the first.
+    std::optional<CameraLens> lens() const override { return lens_; }
 
 private:
     struct Result {
         std::uint64_t frame = 0;  // submission number of the frame analysed
+        cv::Size size;            // of that frame
         std::vector<TrackerStatus> statuses;
         std::vector<std::optional<PagePose>> poses;
     };
@@ -84,6 +89,7 @@ private:
     std::map<std::string, std::pair<TrackerStatus, std::optional<PagePose>>, std::less<>> current_;
     std::vector<DatasetTarget> targets_;  // every dataset's targets together
     std::uint64_t taken_ = 0;             // frame number of the results last taken
+    std::optional<CameraLens> lens_;      // of the results last taken
 
     // Shared with the worker, under mutex_.
     mutable std::mutex mutex_;

@@ -44,9 +44,10 @@ Features tiltedViewFeatures(const cv::Mat& gray, double degrees) {
     cv::resize(gray, view, cv::Size(gray.cols, std::max(1, static_cast<int>(std::lround(gray.rows * squeeze)))), 0, 0, cv::INTER_AREA);
     Features f = extractFeatures(view, kTiltViewFeatures);
     refineKeypoints(view, f.keypoints);
+    // Back onto the page, pixel centre to pixel centre: row y of the view is centred on (y + 0.5) * back - 0.5.
     const float back = static_cast<float>(gray.rows) / static_cast<float>(view.rows);
-    const float bottom = static_cast<float>(gray.rows);
-    for (cv::KeyPoint& k : f.keypoints) k.pt.y = std::min(k.pt.y * back, bottom);
+    const float bottom = static_cast<float>(gray.rows) - 0.5f;
+    for (cv::KeyPoint& k : f.keypoints) k.pt.y = std::min((k.pt.y + 0.5f) * back - 0.5f, bottom);
     return f;
 }
 
@@ -69,14 +70,19 @@ DatasetBuildReport buildDataset(const std::vector<DatasetPage>& pages, const std
         cv::Mat pixels = page.pixels.empty() ? cv::imread(page.image, cv::IMREAD_GRAYSCALE) : page.pixels;
         if (pixels.empty()) throw DatasetError(page.image, "cannot be read as an image");
         const cv::Mat gray = normalisePageImage(pixels);
-        Features f = extractFeatures(gray, kTargetFeatures);
+        // Features on every pyramid level: a page is seen at every size from filling the frame to a
+        // small part of it, and the strongest features overall all come from the finest levels.
+        FeatureOptions options;
+        options.everyLevel = true;
+        Features f = extractFeatures(gray, kTargetFeatures, options);
         refineKeypoints(gray, f.keypoints);
         DatasetTarget t;
         t.name = page.name;
         t.width = page.width;
         t.image = page.image;
         t.imageSize = gray.size();
-        t.rating = rateTrackability(t.imageSize, f.keypoints, f.descriptors).score;
+        const TrackabilityRating rating = rateTrackability(t.imageSize, f.keypoints, f.descriptors);
+        t.rating = rating.score;
         // The rating is the upright page's: the tilted views add no detail the page does not have.
         for (double tilt : kTiltViews) {
             const Features v = tiltedViewFeatures(gray, tilt);
@@ -91,10 +97,17 @@ DatasetBuildReport buildDataset(const std::vector<DatasetPage>& pages, const std
         t.keypoints = std::move(f.keypoints);
         t.descriptors = f.descriptors.empty() ? cv::Mat(0, kDescriptorBytes, CV_8U) : f.descriptors;
         report.ratings.push_back(t.rating);
+        report.parts.push_back(rating);
         if (t.rating < warnBelow) {
             report.warnings.push_back("page \"" + t.name + "\" rates " + std::to_string(t.rating) +
                                       "/100 for tracking (below " + std::to_string(warnBelow) +
                                       "): add texture, contrast or detail spread over the page");
+        }
+        if (repetitive(rating)) {
+            report.warnings.push_back("page \"" + t.name + "\" repeats itself: only " +
+                                      std::to_string(static_cast<int>(std::lround(100 * rating.distinct))) +
+                                      "% of its features are unlike the others (repetition, as of a checkerboard, grid or "
+                                      "table, is mistaken for itself): add detail that differs across the page");
         }
         targets.push_back(std::move(t));
         if (progress) progress(i + 1, pages.size());

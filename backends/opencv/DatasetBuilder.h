@@ -22,8 +22,9 @@ struct DatasetPage {
 // What building a dataset did.
 struct DatasetBuildReport {
     TargetDataset dataset;
-    std::vector<int> ratings;            // per page, 0..100
-    std::vector<std::string> warnings;   // one per page rated below the threshold
+    std::vector<int> ratings;                  // per page, 0..100
+    std::vector<TrackabilityRating> parts;     // per page, the rating's parts
+    std::vector<std::string> warnings;         // per page rated below the threshold or repeating itself
 };
 
 // Longer side, in pixels, that a page image is scaled to before its features are taken.

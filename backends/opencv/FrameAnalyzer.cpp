@@ -59,7 +59,13 @@ TrackerStatus FrameAnalyzer::followedStatus(std::size_t target, const FlowPyrami
     // Too few points for a good pose: Limited, even when the page seems partly out of the frame (a pose
     // fitted to a small corner of the page is extrapolated, and may put the rest anywhere).
     if (t.follower.points() < kGoodPoints) return TrackerStatus::Limited;
-    // Partly out of the frame: the pose still comes from the visible part.
+    // Most points flowed where the others say the page is not: the ones that agree may agree on a
+    // wrong pose, and points added from here on would inherit it. The pose stays in doubt (Limited,
+    // and looked for again) until a detection puts the page back where its features are.
+    if (t.follower.agreement() < kAgreeingShare) t.doubtful = true;
+    if (t.doubtful) return TrackerStatus::Limited;
+    // Partly out of the frame: the pose still comes from the visible part. (Its sharpness is not
+    // comparable with the whole page's, so blur is not judged.)
     if (partlyOut(corners, pyramid.size)) return TrackerStatus::ExtendedTracked;
     // Blur: the page's detail fades against what it was when seen sharp at about this size (the
     // measure depends on the page's size in the frame, so a page much nearer or further sets it anew).
@@ -69,7 +75,13 @@ TrackerStatus FrameAnalyzer::followedStatus(std::size_t target, const FlowPyrami
         t.sharpnessArea = area;
     }
     const bool blurred = s < kBlurShare * t.sharpness;
-    if (!blurred) t.sharpness += 0.1 * (s - t.sharpness);
+    // The reference follows the page's sharpest look quickly and its blurred looks slowly: a page first
+    // seen while moving sets a low reference, which the first sharp frame raises.
+    if (s > t.sharpness) {
+        t.sharpness += 0.5 * (s - t.sharpness);
+    } else if (!blurred) {
+        t.sharpness += 0.05 * (s - t.sharpness);
+    }
     return blurred ? TrackerStatus::Limited : TrackerStatus::Tracked;
 }
 
@@ -88,6 +100,15 @@ bool FrameAnalyzer::nearFollowed(std::size_t target, const cv::Matx33d& homograp
         if (cv::norm(now[c] - found[c]) > kAnchorFixPixels) return false;
     }
     return true;
+}
+
+bool FrameAnalyzer::betterSupported(std::size_t target, const PageDetection& d) const {
+    if (d.pagePoints.empty()) return false;
+    std::vector<cv::Point2f> followed;
+    cv::perspectiveTransform(d.pagePoints, followed, cv::Mat(tracks_[target].follower.homography()));
+    std::size_t agree = 0;
+    for (std::size_t k = 0; k < followed.size(); ++k) agree += cv::norm(followed[k] - d.framePoints[k]) <= kSupportPixels ? 1 : 0;
+    return static_cast<double>(agree) < kSupportShare * static_cast<double>(followed.size());
 }
 
 bool FrameAnalyzer::overlapsFollowed(std::size_t target, const std::vector<cv::Point2f>& framePoints) const {
@@ -109,12 +130,24 @@ void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat
         // A page newly found where another is followed is that page mistaken for it (see
         // PageDetector::detect): not started.
         if (!wasFollowed && overlapsFollowed(i, d.framePoints)) continue;
-        // A page detected again only against drift is corrected by a few pixels at most: a detection
-        // further off (a blurred frame, a poor match) is less right than the pose it would replace.
-        if (wasFollowed && !t.degraded && !t.refine && !nearFollowed(i, d.homography)) continue;
+        // A page detected again against drift is usually corrected by a few pixels. A detection further
+        // off is weighed against the followed pose: one that the followed pose explains well (a poor
+        // match on a blurred frame) is ignored; one that it does not explain puts the followed pose in
+        // doubt (Limited, and detected again soon). A page whose pose is in doubt or degraded takes a
+        // far detection, but stays Limited until a detection lands near it: one detection alone may be
+        // the wrong one (repeated words, a smeared frame).
+        const bool far = wasFollowed && !t.refine && !nearFollowed(i, d.homography);
+        if (far && !t.degraded) {
+            if (betterSupported(i, d)) {
+                t.doubtful = true;
+                status[i] = TrackerStatus::Limited;
+            }
+            continue;
+        }
         t.follower.start(d, gray, targets[i].imageSize);
         if (!t.follower.active()) continue;
         t.degraded = false;
+        t.doubtful = far;
         t.anchoredAt = frameNumber_;
         t.anchorCorners = projectCorners(d.homography, targets[i].imageSize);
         // A page seen only in part gives a pose extrapolated from that part: it is detected again,
@@ -278,9 +311,12 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
         const auto steady = t.filter.filter(raw, kFrameSeconds);
         cv::Matx33d h = t.follower.homography();
         if (steady != raw) {
-            const cv::Point2f from[4] = {{0, 0}, {float(page.width), 0}, {float(page.width), float(page.height)}, {0, float(page.height)}};
-            cv::Point2f to[4];
-            for (std::size_t c = 0; c < 4; ++c) to[c] = cv::Point2f(steady[c]);
+            const auto outline = pageOutline(page);
+            cv::Point2f from[4], to[4];
+            for (std::size_t c = 0; c < 4; ++c) {
+                from[c] = cv::Point2f(outline[c]);
+                to[c] = cv::Point2f(steady[c]);
+            }
             h = cv::Matx33d(cv::getPerspectiveTransform(from, to));
         }
         v.pose = poseFromHomography(h, page, targets[i].width, k);

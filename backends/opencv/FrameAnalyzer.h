@@ -35,6 +35,9 @@ class FrameAnalyzer {
 public:
     // Points a followed page keeps for a good pose; below, it is Limited.
     static constexpr int kGoodPoints = 25;
+    // A frame in which fewer than this share of a followed page's points agree on its pose puts the
+    // pose in doubt (Limited) until the page is detected again.
+    static constexpr double kAgreeingShare = 0.45;
     // A followed page gets fresh points once fewer than this share of its points survive.
     static constexpr double kRefreshShare = 0.7;
     // A followed page whose sharpness falls below this share of its sharpness when it was seen sharp
@@ -56,10 +59,14 @@ public:
     static constexpr int kSliceSide = 640;
     // A followed page that has moved more than kAnchorMovePixels (a corner) since it was last detected
     // is detected again after kAnchorFrames frames, against drift.
-    static constexpr std::uint64_t kAnchorFrames = 20;
+    static constexpr std::uint64_t kAnchorFrames = 10;
     static constexpr double kAnchorMovePixels = 8.0;
     // Farthest (a corner, pixels) such a detection may put the page from where it is followed.
     static constexpr double kAnchorFixPixels = 12.0;
+    // A detection that disagrees with the followed pose puts the pose in doubt when fewer than
+    // kSupportShare of its inlier matches lie within kSupportPixels of where the followed pose puts them.
+    static constexpr double kSupportPixels = 4.0;
+    static constexpr double kSupportShare = 0.5;
     // Time between frames the corner filter assumes (the analyser sees no timestamps).
     static constexpr double kFrameSeconds = 1.0 / 30;
 
@@ -87,6 +94,7 @@ private:
         double sharpness = 0;      // reference sharpness of the page seen sharp
         double sharpnessArea = 0;  // page area in the frame when the reference was taken
         bool degraded = false;     // Limited on the last frame: worth detecting again
+        bool doubtful = false;     // its points disagreed, or a detection did, since it was last detected near where it is followed
         bool refine = false;       // found from part of the page only: worth detecting again once in view
         std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) of the page
         std::array<cv::Point2d, 4> anchorCorners{};  // its corners then
@@ -98,6 +106,9 @@ private:
     bool movedSinceAnchor(std::size_t target) const;
     // Whether `homography` puts the followed page `target` within kAnchorFixPixels of where it is followed.
     bool nearFollowed(std::size_t target, const cv::Matx33d& homography) const;
+    // Whether the followed pose of `target` explains few of the detection `d`'s matches (see
+    // kSupportShare): the page's features say it is elsewhere.
+    bool betterSupported(std::size_t target, const PageDetection& d) const;
     // Whether most of `framePoints` lie on a page other than `target` that is followed.
     bool overlapsFollowed(std::size_t target, const std::vector<cv::Point2f>& framePoints) const;
     // Starts following the detections, made from a tile of the frame when `fromTile`.

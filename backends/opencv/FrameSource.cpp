@@ -14,13 +14,13 @@ bool namesCamera(const std::string& device) {
     return device.rfind("/dev/video", 0) == 0;
 }
 
-std::unique_ptr<FrameSource> openFrameSource(const std::string& device, std::string& error) {
+std::unique_ptr<FrameSource> openFrameSource(const std::string& device, std::string& error, bool loopVideo) {
     if (device.empty()) {
         error = "no camera or video file named";
         return nullptr;
     }
     if (namesCamera(device)) return CameraFrameSource::open(device, error);
-    return VideoFileFrameSource::open(device, error);
+    return VideoFileFrameSource::open(device, error, loopVideo);
 }
 
 }  // namespace arbook

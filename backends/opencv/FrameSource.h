@@ -27,8 +27,9 @@ public:
 };
 
 // Opens `device`: a camera when it is a device number ("0") or a V4L2 device path ("/dev/video2"),
-// else a video file. Nullptr, with `error` naming the device and the reason, when it cannot be opened.
-std::unique_ptr<FrameSource> openFrameSource(const std::string& device, std::string& error);
+// else a video file, which starts again at its end when `loopVideo`. Nullptr, with `error` naming the
+// device and the reason, when it cannot be opened.
+std::unique_ptr<FrameSource> openFrameSource(const std::string& device, std::string& error, bool loopVideo = false);
 
 // Whether `device` names a camera rather than a file (a device number or a /dev/video path).
 bool namesCamera(const std::string& device);

@@ -1,6 +1,7 @@
 #include "backends/opencv/OrbFeatures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -30,19 +31,44 @@ Features extractFeatures(const cv::Mat& gray, int maxFeatures, const FeatureOpti
     } else {
         orb->detect(gray, all);
     }
-    constexpr int kGrid = 8;
-    const int perCell = std::max(1, maxFeatures / (kGrid * kGrid) * 2);
-    std::vector<std::vector<cv::KeyPoint>> cells(kGrid * kGrid);
-    for (const auto& k : all) {
-        const int cx = std::clamp(static_cast<int>(k.pt.x * kGrid / gray.cols), 0, kGrid - 1);
-        const int cy = std::clamp(static_cast<int>(k.pt.y * kGrid / gray.rows), 0, kGrid - 1);
-        cells[static_cast<std::size_t>(cy * kGrid + cx)].push_back(k);
+    const int levels = std::max(1, options.levels);
+    // How many each level keeps: all of them from one pool, or ORB's split by level size.
+    std::vector<int> quota(static_cast<std::size_t>(levels), maxFeatures);
+    std::vector<std::vector<cv::KeyPoint>> byLevel(1);
+    if (options.everyLevel && levels > 1) {
+        byLevel.assign(static_cast<std::size_t>(levels), {});
+        const double factor = 1 / 1.2;
+        double share = maxFeatures * (1 - factor) / (1 - std::pow(factor, levels));
+        int given = 0;
+        for (int l = 0; l < levels; ++l, share *= factor) {
+            quota[static_cast<std::size_t>(l)] = l + 1 < levels ? static_cast<int>(std::lround(share)) : maxFeatures - given;
+            given += quota[static_cast<std::size_t>(l)];
+        }
+        for (const auto& k : all) byLevel[static_cast<std::size_t>(std::clamp(k.octave, 0, levels - 1))].push_back(k);
+    } else {
+        byLevel[0] = std::move(all);
     }
+    constexpr int kGrid = 8;
     std::vector<cv::KeyPoint> kept;
-    for (auto& cell : cells) {
-        std::sort(cell.begin(), cell.end(), [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
-        if (cell.size() > static_cast<std::size_t>(perCell)) cell.resize(static_cast<std::size_t>(perCell));
-        kept.insert(kept.end(), cell.begin(), cell.end());
+    for (std::size_t l = 0; l < byLevel.size(); ++l) {
+        const int wanted = quota[l];
+        if (wanted <= 0) continue;
+        const int perCell = std::max(1, wanted / (kGrid * kGrid) * 2);
+        std::vector<std::vector<cv::KeyPoint>> cells(kGrid * kGrid);
+        for (const auto& k : byLevel[l]) {
+            const int cx = std::clamp(static_cast<int>(k.pt.x * kGrid / gray.cols), 0, kGrid - 1);
+            const int cy = std::clamp(static_cast<int>(k.pt.y * kGrid / gray.rows), 0, kGrid - 1);
+            cells[static_cast<std::size_t>(cy * kGrid + cx)].push_back(k);
+        }
+        std::vector<cv::KeyPoint> level;
+        for (auto& cell : cells) {
+            std::sort(cell.begin(), cell.end(), [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
+            if (cell.size() > static_cast<std::size_t>(perCell)) cell.resize(static_cast<std::size_t>(perCell));
+            level.insert(level.end(), cell.begin(), cell.end());
+        }
+        std::sort(level.begin(), level.end(), [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
+        if (level.size() > static_cast<std::size_t>(wanted)) level.resize(static_cast<std::size_t>(wanted));
+        kept.insert(kept.end(), level.begin(), level.end());
     }
     std::sort(kept.begin(), kept.end(), [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
     if (kept.size() > static_cast<std::size_t>(maxFeatures)) kept.resize(static_cast<std::size_t>(maxFeatures));

@@ -20,6 +20,10 @@ struct FeatureOptions {
     int levels = 8;           // ORB pyramid levels (scale 1.2 apart)
     int overDetect = 3;       // candidates detected per feature kept, before the grid picks
     const cv::Mat* mask = nullptr;  // optional 8-bit mask of the image: features only where non-zero
+    // Keep a share of the features on every pyramid level (ORB's own split: fewer on coarser levels,
+    // in proportion to their size) instead of the strongest overall, which come mostly from the finest
+    // level. A page image needs features at every size the page may be seen at.
+    bool everyLevel = false;
 };
 
 // At most `maxFeatures` ORB features of an 8-bit grey image, strongest per grid cell first so that

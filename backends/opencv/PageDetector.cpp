@@ -16,6 +16,7 @@ constexpr int kVoteDistance = 56;  // Hamming bits of a descriptor that votes fo
 constexpr double kRatio = 0.8;     // nearest against runner-up
 constexpr double kRansacPixels = 4.0;
 constexpr double kClosePixels = 1.5;  // inliers the final fit of a detection keeps
+constexpr double kMinInlierSpread = 0.05;  // share of the page the inliers' hull must cover
 // Frame pages are seldom larger than the page images the dataset holds, whose features span 8 levels:
 // a few frame levels cover the scales between them.
 constexpr int kFrameLevels = 4;
@@ -124,6 +125,11 @@ std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const cv::M
             if (!refined.empty()) d.homography = cv::Matx33d(refined);
         }
         if (!plausibleView(d.homography, targets[t].imageSize)) continue;
+        // Inliers bunched in a small part of the page fix the rest of it poorly, and chance matches
+        // between repeated words land like that: a recognition needs them spread over the page.
+        std::vector<cv::Point2f> hull;
+        cv::convexHull(d.pagePoints, hull);
+        if (cv::contourArea(hull) < kMinInlierSpread * targets[t].imageSize.area()) continue;
         found.push_back(std::move(d));
     }
     std::sort(found.begin(), found.end(), [](const PageDetection& a, const PageDetection& b) { return a.pagePoints.size() > b.pagePoints.size(); });

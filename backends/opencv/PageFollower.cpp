@@ -36,6 +36,7 @@ FlowPyramid PageFollower::pyramid(const cv::Mat& gray) {
 void PageFollower::start(const PageDetection& detection, const cv::Mat& gray, cv::Size pageSize) {
     homography_ = detection.homography;
     pageSize_ = pageSize;
+    agreement_ = 1;
     pagePoints_.clear();
     framePoints_.clear();
     // The inliers, a few per cell of the page so that no textured corner takes them all.
@@ -121,7 +122,8 @@ bool PageFollower::follow(const FlowPyramid& previous, const FlowPyramid& curren
     // only the others are checked by flowing them back: a second flow for a few points instead of all.
     // When many disagree (the page covered, a fast turn) RANSAC may have settled on a wrong model, so
     // every point is checked and the homography fitted again to those that come back.
-    const bool wellTracked = cv::countNonZero(mask) >= kWellTrackedShare * static_cast<double>(mask.size());
+    const double agreeing = static_cast<double>(cv::countNonZero(mask)) / static_cast<double>(mask.size());
+    const bool wellTracked = agreeing >= kWellTrackedShare;
     std::vector<cv::Point2f> fitted;
     cv::perspectiveTransform(page, fitted, h);
     std::vector<std::size_t> doubtful;
@@ -182,6 +184,7 @@ bool PageFollower::follow(const FlowPyramid& previous, const FlowPyramid& curren
         if (!refit.empty()) h = refit;
     }
     homography_ = cv::Matx33d(h);
+    agreement_ = agreeing;
     cv::perspectiveTransform(pagePoints_, fitted, cv::Mat(homography_));
     double sum = 0;
     for (std::size_t i = 0; i < fitted.size(); ++i) sum += cv::norm(fitted[i] - framePoints_[i]);

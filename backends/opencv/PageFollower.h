@@ -21,8 +21,9 @@ class PageFollower {
 public:
     // Fewest points that still give a pose.
     static constexpr int kMinPoints = 8;
-    // Points followed at most: flow cost grows with them, precision hardly beyond.
-    static constexpr int kMaxPoints = 100;
+    // Points followed at most: flow cost grows with them, precision hardly beyond. Two for each cell
+    // of the page's 8x8 grid, so that a page of which only a corner is in view keeps enough of them.
+    static constexpr int kMaxPoints = 128;
     // Flow window side, pixels, and pyramid levels above the frame.
     static constexpr int kWindow = 11;
     static constexpr int kLevels = 3;
@@ -53,6 +54,10 @@ public:
     int startPoints() const { return startPoints_; }
     // Mean distance (pixels) of the survivors of the last follow() from the homography fitted to them.
     double residual() const { return residual_; }
+    // Of the points that flowed into the frame in the last follow(), the share that agreed on one
+    // homography before any was checked further (1 after start()). Low when the view changed in a way
+    // the flow did not follow.
+    double agreement() const { return agreement_; }
 
 private:
     bool active_ = false;
@@ -61,6 +66,7 @@ private:
     std::vector<cv::Point2f> pagePoints_, framePoints_;
     int startPoints_ = 0;
     double residual_ = 0;
+    double agreement_ = 1;
 };
 
 }  // namespace arbook

@@ -4,21 +4,25 @@
 
 namespace arbook {
 
+std::array<cv::Point2d, 4> pageOutline(cv::Size s) {
+    const double right = s.width - 0.5, bottom = s.height - 0.5;
+    return {cv::Point2d(-0.5, -0.5), cv::Point2d(right, -0.5), cv::Point2d(right, bottom), cv::Point2d(-0.5, bottom)};
+}
+
 std::array<cv::Point2d, 4> projectCorners(const cv::Matx33d& h, cv::Size s) {
-    const cv::Vec3d in[4] = {{0, 0, 1}, {double(s.width), 0, 1}, {double(s.width), double(s.height), 1}, {0, double(s.height), 1}};
+    const auto in = pageOutline(s);
     std::array<cv::Point2d, 4> out;
-    for (int i = 0; i < 4; ++i) {
-        const cv::Vec3d p = h * in[i];
-        out[static_cast<std::size_t>(i)] = {p[0] / p[2], p[1] / p[2]};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const cv::Vec3d p = h * cv::Vec3d(in[i].x, in[i].y, 1);
+        out[i] = {p[0] / p[2], p[1] / p[2]};
     }
     return out;
 }
 
 bool plausibleView(const cv::Matx33d& h, cv::Size s) {
-    const cv::Vec3d in[4] = {{0, 0, 1}, {double(s.width), 0, 1}, {double(s.width), double(s.height), 1}, {0, double(s.height), 1}};
-    for (const auto& p : in) {
+    for (const cv::Point2d& p : pageOutline(s)) {
         // A corner behind the camera's horizon: the page would be folded through infinity.
-        if (!((h * p)[2] > 1e-9)) return false;
+        if (!((h * cv::Vec3d(p.x, p.y, 1))[2] > 1e-9)) return false;
     }
     const auto c = projectCorners(h, s);
     double area = 0;
@@ -40,10 +44,11 @@ bool plausibleView(const cv::Matx33d& h, cv::Size s) {
 std::optional<PagePose> poseFromHomography(const cv::Matx33d& homography, cv::Size pageSize, double width,
                                            const CameraIntrinsics& intrinsics) {
     if (!intrinsics.valid() || width <= 0 || pageSize.width <= 0) return std::nullopt;
-    // Metres on the page (origin at its centre) to page pixels, then through the homography and K^-1:
-    // the result is proportional to [r1 r2 t].
+    // Metres on the page (origin at its centre, which in pixel-centred coordinates is at
+    // (width - 1) / 2) to page pixels, then through the homography and K^-1: the result is
+    // proportional to [r1 r2 t].
     const double perMetre = pageSize.width / width;
-    const cv::Matx33d toPixels(perMetre, 0, pageSize.width / 2.0, 0, perMetre, pageSize.height / 2.0, 0, 0, 1);
+    const cv::Matx33d toPixels(perMetre, 0, (pageSize.width - 1) / 2.0, 0, perMetre, (pageSize.height - 1) / 2.0, 0, 0, 1);
     const cv::Matx33d m = intrinsics.matrix().inv() * homography * toPixels;
     cv::Vec3d r1(m(0, 0), m(1, 0), m(2, 0)), r2(m(0, 1), m(1, 1), m(2, 1)), t(m(0, 2), m(1, 2), m(2, 2));
     const double n1 = cv::norm(r1), n2 = cv::norm(r2);

@@ -21,7 +21,12 @@ struct PagePose {
 std::optional<PagePose> poseFromHomography(const cv::Matx33d& homography, cv::Size pageSize, double width,
                                            const CameraIntrinsics& intrinsics);
 
-// The page's corners through `homography`.
+// The page's outer corners in its own image's pixels, top-left, top-right, bottom-right, bottom-left.
+// Pixel (0, 0) is centred on (0, 0) (OpenCV's convention, which keypoints and flow follow), so the
+// page's edges lie half a pixel outside the outermost pixel centres: at -0.5 and width - 0.5.
+std::array<cv::Point2d, 4> pageOutline(cv::Size pageSize);
+
+// The page's outer corners through `homography`.
 std::array<cv::Point2d, 4> projectCorners(const cv::Matx33d& homography, cv::Size pageSize);
 
 // Whether `homography` maps the page to a plausible view: finite, convex, not folded or tiny.

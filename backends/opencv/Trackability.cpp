@@ -7,7 +7,6 @@
 namespace arbook {
 
 namespace {
-constexpr double kGoodCount = 300;    // features of a page that recognises from afar and close up
 constexpr int kGrid = 6;
 constexpr double kDistinctBits = 40;  // nearest-neighbour Hamming distance that tells features apart
 }  // namespace
@@ -15,7 +14,7 @@ constexpr double kDistinctBits = 40;  // nearest-neighbour Hamming distance that
 TrackabilityRating rateTrackability(cv::Size imageSize, const std::vector<cv::KeyPoint>& keypoints, const cv::Mat& descriptors) {
     TrackabilityRating r;
     if (keypoints.empty() || imageSize.width <= 0 || imageSize.height <= 0) return r;
-    r.count = std::min(1.0, static_cast<double>(keypoints.size()) / kGoodCount);
+    r.count = std::min(1.0, static_cast<double>(keypoints.size()) / kTrackabilityGoodCount);
     std::vector<int> cells(kGrid * kGrid, 0);
     for (const auto& k : keypoints) {
         const int cx = std::clamp(static_cast<int>(k.pt.x * kGrid / static_cast<float>(imageSize.width)), 0, kGrid - 1);
@@ -36,7 +35,10 @@ TrackabilityRating rateTrackability(cv::Size imageSize, const std::vector<cv::Ke
         }
         r.distinct = static_cast<double>(distinct) / descriptors.rows;
     }
-    r.score = static_cast<int>(std::lround(100 * (0.40 * r.count + 0.35 * r.spread + 0.25 * r.distinct)));
+    // Many features spread evenly say little when they all look alike: repetition scales the whole
+    // score down (by up to 60% for a page whose features are all alike), not only its quarter of it.
+    const double repetition = std::min(1.0, 0.4 + r.distinct);
+    r.score = static_cast<int>(std::lround(100 * (0.40 * r.count + 0.35 * r.spread + 0.25 * r.distinct) * repetition));
     return r;
 }
 

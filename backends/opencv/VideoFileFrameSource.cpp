@@ -7,10 +7,10 @@
 
 namespace arbook {
 
-VideoFileFrameSource::VideoFileFrameSource(std::string path, cv::VideoCapture capture, double fps)
-    : path_(std::move(path)), capture_(std::move(capture)), fps_(fps) {}
+VideoFileFrameSource::VideoFileFrameSource(std::string path, cv::VideoCapture capture, double fps, bool loop)
+    : path_(std::move(path)), capture_(std::move(capture)), fps_(fps), loop_(loop) {}
 
-std::unique_ptr<VideoFileFrameSource> VideoFileFrameSource::open(const std::string& path, std::string& error) {
+std::unique_ptr<VideoFileFrameSource> VideoFileFrameSource::open(const std::string& path, std::string& error, bool loop) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         error = "cannot open video file " + path + ": no such file";
@@ -32,10 +32,33 @@ std::unique_ptr<VideoFileFrameSource> VideoFileFrameSource::open(const std::stri
     }
     double fps = capture.get(cv::CAP_PROP_FPS);
     if (!std::isfinite(fps) || fps <= 0 || fps > 1000) fps = kDefaultFps;
-    std::unique_ptr<VideoFileFrameSource> source(new VideoFileFrameSource(path, std::move(capture), fps));
+    std::unique_ptr<VideoFileFrameSource> source(new VideoFileFrameSource(path, std::move(capture), fps, loop));
     source->next_ = std::move(first);
     source->decoded_ = 0;
+    source->readThisPass_ = 1;
     return source;
+}
+
+cv::Mat VideoFileFrameSource::readNext() {
+    cv::Mat frame;
+    try {
+        if (capture_.read(frame) && !frame.empty()) {
+            ++readThisPass_;
+            return frame;
+        }
+        // The end of the file. Looping opens it again rather than seeking: seeking to frame 0 is not
+        // exact in every container. A pass that gave no frame at all (the file gone or changed) ends
+        // the source instead of trying again for ever.
+        if (!loop_ || readThisPass_ == 0) return {};
+        capture_.release();
+        readThisPass_ = 0;
+        if (!capture_.open(path_, cv::CAP_FFMPEG) || !capture_.read(frame) || frame.empty()) return {};
+    } catch (const cv::Exception&) {
+        return {};
+    }
+    ++loops_;
+    ++readThisPass_;
+    return frame;
 }
 
 cv::Mat VideoFileFrameSource::poll(double time) {
@@ -45,8 +68,8 @@ cv::Mat VideoFileFrameSource::poll(double time) {
     const auto due = static_cast<long long>(std::floor(std::max(0.0, time) * fps_ + 1e-6));
     if (due <= shown_) return {};
     while (decoded_ < due) {
-        cv::Mat frame;
-        if (!capture_.read(frame) || frame.empty()) {
+        cv::Mat frame = readNext();
+        if (frame.empty()) {
             ended_ = true;
             next_.release();
             return {};

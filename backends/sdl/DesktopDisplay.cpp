@@ -2,33 +2,31 @@
 
 #include <SDL2/SDL.h>
 
-#include <string>
 
 #include "backends/sdl/GlHeaders.h"
 #include "platform/App.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 
 namespace arbook {
 
 namespace {
 
-// The window's drawable size becomes the Screen's. The UI lays itself out on the settings
-// "screen.width" and "screen.height", so they follow too: a resized window keeps the UI where the
-// pointer finds it.
+// The window's drawable size becomes the Screen's, which the renderer, the UI and the pointer input
+// all read. The settings "screen.width" and "screen.height" stay the book's reference resolution.
 void takeSize(App& app, const SdlWindow& window) {
-    Screen& screen = Screen::of(app);
-    screen.setSize(window.drawableWidth(), window.drawableHeight());
-    app.settings().set("screen.width", std::to_string(screen.width()));
-    app.settings().set("screen.height", std::to_string(screen.height()));
+    Screen::of(app).setSize(window.drawableWidth(), window.drawableHeight());
 }
 
 }  // namespace
 
-DesktopDisplay* DesktopDisplay::install(App& app, bool visible, std::string& error) {
+DesktopDisplay* DesktopDisplay::install(App& app, bool visible, std::string& error, const WindowRequest& request) {
     const Screen& screen = Screen::of(app);
     SdlWindowOptions options;
-    options.width = screen.width();
-    options.height = screen.height();
+    const bool sized = request.width > 0 && request.height > 0;
+    options.width = sized ? request.width : screen.width();
+    options.height = sized ? request.height : screen.height();
+    options.fitDisplay = !sized;
+    options.fullscreen = request.fullscreen;
     options.visible = visible;
     options.vsync = visible;  // a hidden window has no refresh to wait for
     auto window = SdlWindow::open(options, error);
@@ -37,6 +35,7 @@ DesktopDisplay* DesktopDisplay::install(App& app, bool visible, std::string& err
     if (!renderer) return nullptr;
     auto& display = app.services().provide<DesktopDisplay>(
         std::make_unique<DesktopDisplay>(std::move(window), std::move(renderer), visible));
+    takeSize(app, display.window());
     // The hooks look the display up each time, so that a removed display is never reached.
     app.addPhaseHook(FramePhase::Events, [&app](double) {
         if (auto* shown = app.services().find<DesktopDisplay>()) shown->onEvents(app);

@@ -1,9 +1,11 @@
 #pragma once
 // The app's window and what draws into it, a service (App::service<DesktopDisplay>()).
 //
-// install() opens an SDL window with a GL context of the Screen's size and hooks it into the frame
-// loop: in the Events phase it reads the window's events (a new window size becomes the Screen's
-// size; closing the window sets closeRequested()) and hands each to its listeners (SdlInput), in the
+// install() opens an SDL window with a GL context and hooks it into the frame loop. A shown window
+// opens at the aspect of the book's screen (settings "screen.width" and "screen.height"), as large
+// as fits in 90% of the display's usable area, centred, unless a size or the full screen is asked
+// for. In the Events phase it reads the window's events (a new window size becomes the Screen's
+// size at once, and so the size the UI lays out on; closing the window sets closeRequested()) and hands each to its listeners (SdlInput), in the
 // Render phase it draws the scene (GlRenderer) into its target, and in the Cleanup phase, after the
 // immediate-mode GUI has drawn over it, shows the target. The window lives as long as the app's
 // services.
@@ -22,11 +24,18 @@ namespace arbook {
 
 class App;
 
+// The size of the window asked for on the command line.
+struct WindowRequest {
+    int width = 0, height = 0;  // 0: a shown window fits the display at the book's aspect, a hidden one is the Screen's size
+    bool fullscreen = false;    // a shown window covers the display
+};
+
 class DesktopDisplay {
 public:
-    // Opens the window (hidden when `visible` is false) and hooks it into `app`. nullptr, with
-    // `error` set and nothing installed, when no window or GL context can be had.
-    static DesktopDisplay* install(App& app, bool visible, std::string& error);
+    // Opens the window (hidden when `visible` is false) and hooks it into `app`; the Screen takes the
+    // window's drawable size at once. nullptr, with `error` set and nothing installed, when no window
+    // or GL context can be had.
+    static DesktopDisplay* install(App& app, bool visible, std::string& error, const WindowRequest& request = {});
 
     SdlWindow& window() { return *window_; }
     GlRenderer& renderer() { return *renderer_; }

@@ -1,26 +1,34 @@
 #pragma once
 // Draws an app's scene with OpenGL into an offscreen target of the Screen's size:
-// 1. clears to the background colour;
-// 2. the camera picture, when a CameraFeed service has one: the whole screen, aspect filled
-//    (centred and cropped, never stretched);
+// 1. the camera picture, when a CameraFeed service has one: the whole screen, aspect filled
+//    (centred and cropped, never stretched), through a shader of its own with no light, blending or
+//    depth; its texture is replaced in place only when a new picture arrives. Without a picture the
+//    frame is cleared to the background colour;
 // 3. every camera that is on, in draw order (Cameras::inDrawOrder), starts from cleared depth
 //    and draws the renderers and lines of the layers in its culling mask (depth is cleared only
 //    before a camera's first draw, and only when something wrote it). A Renderer draws its MeshFilter's
 //    glTF model, or a box when it has none (or the model cannot be loaded): the node's BoxCollider
 //    box, else a unit cube around the node. Its material colour tints the shape; the picture is
 //    the node's VideoPlayer frame when it shows one, else the material's texture, else the
-//    model's own. Lit by one light shining along the camera's view plus ambient light.
+//    model's own. A box is lit by one light shining along the camera's view plus ambient light,
+//    both of its sides alike. A model is drawn with its metallic-roughness materials
+//    (docs/rendering.md): a key light from over the camera's shoulder plus ambient light, back
+//    faces culled unless the material is double-sided, masked parts cut at their cutoff, see-through
+//    (BLEND) parts drawn after the camera's other draws, farthest first; skinned parts follow their
+//    joints, and a MeshFilter playing one of the file's animations poses the model with it.
 //    A LineRenderer draws a camera-facing band through its points;
+// 3. with multisampling (setting "render.samples"), the scene is resolved into the frame here;
 // 4. the UI on top (GlUiPainter).
 // The target can then be copied to a window and read back as a picture. A frame can also be drawn
 // straight into a window's own framebuffer (renderIntoWindow), which saves the copy, a full-screen
 // pass on software GL, but cannot be read back after the window has shown it.
 //
-// Needs a current GL 3.3 core context for its whole life.
+// Needs a current GL 3.3 core context for its whole life; uses only what OpenGL ES 3.0 has as well.
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/RgbaImage.h"
 #include "platform/Math.h"
@@ -34,6 +42,7 @@ class GlMesh;
 class GlProgram;
 class GlTexture;
 class GlUiPainter;
+struct GlModelPart;
 class LineRenderer;
 class Renderer;
 class VideoStream;
@@ -76,16 +85,40 @@ private:
         bool used = false;  // drawn this frame; unused ones are dropped after it
     };
 
+    // A model part waiting to be drawn after the camera's other draws (see-through, farthest first).
+    struct Deferred {
+        const GlModelPart* part = nullptr;
+        Mat4 model{1.0f};
+        std::vector<Mat4> joints;
+        Color tint{1, 1, 1, 1};
+        const GlTexture* picture = nullptr;
+        float depth = 0;  // along the view, to the part's centre
+    };
+    // The per-camera uniforms of the scene shader.
+    struct View {
+        Mat4 viewProjection{1.0f};
+        Vec3 eye{0, 0, 0}, direction{0, 0, 1};
+        bool orthographic = false;
+    };
+
     GlRenderer();
     bool resizeTarget(int width, int height);
+    // Makes the multisampled scene target of `samples` samples at the frame's size; false when the
+    // driver cannot (the scene is then drawn without multisampling).
+    bool resizeMultisample(int width, int height, int samples);
     // Draws the frame into `framebuffer` (already sized to the Screen).
     void drawFrame(App& app, unsigned framebuffer);
     // Whether the window's framebuffer has a depth buffer (asked once: it does not change).
     bool windowHasDepth();
-    void drawBackground(App& app);
+    // Draws the camera picture over the whole frame; false when there is none to draw.
+    bool drawBackground(App& app);
     void drawCamera(App& app, const Camera& camera);
-    void drawRenderer(App& app, const Mat4& viewProjection, const Renderer& renderer);
+    void drawRenderer(App& app, const View& view, const Renderer& renderer);
     void drawLine(const Mat4& viewProjection, const Camera& camera, const LineRenderer& line);
+    // Draws one model part with its material; `joints` are its skin's matrices (empty: not skinned).
+    void drawPart(const View& view, const GlModelPart& part, const Mat4& model, const std::vector<Mat4>& joints,
+                  const Color& rendererColor, const GlTexture* picture);
+    void setBlending(bool blend);
     // Before each draw of a camera: clears depth before its first one, unless it is clear already.
     void prepareDepth();
     // Sets the per-draw uniforms; `texture` may be null (untextured).
@@ -94,18 +127,28 @@ private:
     // serial or the file differs from the last one.
     const GlTexture* liveTexture(const void* source, const std::string& file, const PixelFrame& frame);
 
-    std::unique_ptr<GlProgram> program_;
-    int mvpLocation_ = -1, normalMatrixLocation_ = -1, colorLocation_ = -1, texturedLocation_ = -1, litLocation_ = -1,
-        lightDirLocation_ = -1, textureLocation_ = -1;
-    std::unique_ptr<GlMesh> cube_, lineBand_, screenQuad_;
+    std::unique_ptr<GlProgram> program_, backgroundProgram_;
+    struct Locations;
+    std::unique_ptr<Locations> at_;  // uniform locations of the scene shader
+    int cropLocation_ = -1;          // of the background shader
+    unsigned emptyVertexArray_ = 0;  // the background makes its corners from the vertex number
+    unsigned jointBuffer_ = 0;       // uniform buffer of a skinned draw's joint matrices
+    std::vector<Deferred> deferred_;
+    std::unique_ptr<GlMesh> cube_, lineBand_;
     std::unique_ptr<AssetCache> assets_;
     std::map<const void*, LiveTexture> liveTextures_;  // by video stream or camera feed
     std::unique_ptr<GlUiPainter> uiPainter_;
     unsigned framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    unsigned msFramebuffer_ = 0, msColorBuffer_ = 0, msDepthBuffer_ = 0;
+    int msWidth_ = 0, msHeight_ = 0, msSamples_ = 0;
+    bool msComplete_ = false;
+    bool softwareGl_ = false;  // the driver rasterizes on the CPU (llvmpipe and the like)
     bool targetComplete_ = false;
     bool depthDirty_ = false;        // depth may hold values since its last clear
     bool cameraDepthReady_ = false;  // the camera drawing now has its depth cleared
     bool blending_ = true;     // GL_BLEND as last set while drawing the scene
+    bool culling_ = false;     // GL_CULL_FACE as last set
+    unsigned frontFace_ = 0;   // GL_FRONT_FACE as last set (0: not yet)
     bool intoWindow_ = false;  // the last frame went into the window, not the target
     int windowDepth_ = -1;     // depth bits of the window's framebuffer; -1: not asked yet
     int width_ = 0, height_ = 0;            // of the target's storage

@@ -1,19 +1,13 @@
 #pragma once
-// Draws the UI of an app over the 3D scene, in UiTree's drawing order (parents before children,
-// later siblings on top), each element's opacity multiplied by the CanvasGroups above it:
-// - Image: its sprite (a PNG of the book) tinted by its colour, or without one a rectangle of its
-//   colour; turned with its frame.
-// - Text: shaped text (HarfBuzz, FreeType) in its colour, size, font and alignment, wrapped to the
-//   rectangle.
-// - Slider: a fill from its left end to the value and a handle at the value, over its own Image.
-// - Dropdown: an arrow at its right end (caption and open list are Texts and Images of its own).
-// - InputField: a caret after its text while it has the focus.
-// Toggles' check marks and input fields' placeholders are nodes that the widgets show and hide.
-// Everything inside a ScrollRect or PagedScrollView is clipped to the view's rectangle.
+// Rasterises display lists (platform/ui/DisplayList.h) with OpenGL: quads, pictures of the book (PNG
+// sprites), shaped text runs (HarfBuzz, FreeType) and clip rectangles (the scissor). What the UI and
+// the immediate-mode GUI look like is decided by the platform (UiDrawing.h, GuiDrawing.h); this only
+// draws what the list says, in its order.
 //
 // Needs a current GL 3.3 core context for its whole life; GlRenderer owns one and calls paint()
 // after the cameras, with depth testing off, into the target being drawn. The immediate-mode GUI
-// (GlGui) draws later in the frame with the same painter and fonts, into the same target.
+// (GlGui) draws later in the frame with the same painter and fonts, into the same target, which
+// paint() records in the app's GlUiTarget service when there is one.
 
 #include <memory>
 #include <string>
@@ -23,11 +17,19 @@
 namespace arbook {
 
 class App;
+class DisplayList;
 class Gl2dPainter;
-class InputField;
+class Settings;
 class SpriteCache;
 class TextDrawer;
-struct UiDrawItem;
+class GlUiPainter;
+
+// Where the UI was drawn in the current frame, for what draws over it later in the frame.
+struct GlUiTarget {
+    std::weak_ptr<GlUiPainter*> painter;  // expires with the painter
+    unsigned framebuffer = 0;
+    int width = 0, height = 0;
+};
 
 class GlUiPainter {
 public:
@@ -37,18 +39,21 @@ public:
     GlUiPainter(const GlUiPainter&) = delete;
     GlUiPainter& operator=(const GlUiPainter&) = delete;
 
-    // Draws `app`'s UI into the bound target of `width` by `height` pixels (y up from the bottom).
+    // Draws `app`'s UI (uiDisplayList) into the bound target of `width` by `height` pixels (y up
+    // from the bottom).
     void paint(App& app, int width, int height);
+    // Draws `list` into the bound target of `width` by `height` pixels; book files (pictures, fonts)
+    // are found through `settings`.
+    void draw(const Settings& settings, const DisplayList& list, int width, int height);
 
-    // What draws quads and text: shared with the immediate-mode GUI.
+    // What draws quads and text.
     Gl2dPainter& painter() { return *painter_; }
     TextDrawer& text() { return *text_; }
     SpriteCache& sprites() { return *sprites_; }
 
 private:
     GlUiPainter() = default;
-    // Draws one element; `focused` is the input field that has the focus, if any.
-    void paintItem(App& app, const UiDrawItem& item, const InputField* focused);
+    void rasterise(const Settings& settings, const DisplayList& list);
 
     std::unique_ptr<Gl2dPainter> painter_;
     std::unique_ptr<TextDrawer> text_;

@@ -3,10 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include "backends/sdl/DesktopDisplay.h"
-#include "backends/sim/input/TouchScript.h"
 #include "platform/App.h"
 #include "platform/input/TouchInput.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
+#include "platform/input/TouchScript.h"
 #include "platform/ui/UIInput.h"
 
 namespace arbook {
@@ -211,7 +211,7 @@ void SdlInput::onSdlEventsDone() {
     escapeNow_ = false;
     if (TouchInput* input = touches()) {
         mouse_.endFrame();
-        if (auto* script = app_.services().find<TouchScript>(); script && &script->input() == input) script->feedFrame();
+        runTouchScript(app_, *input);
         input->beginFrame();
     }
     ids_.settle();
@@ -227,8 +227,7 @@ void SdlInput::onSdlEventsDone() {
 
 SdlInput& installSdlInput(App& app, DesktopDisplay& display) {
     if (SdlInput* existing = app.services().find<SdlInput>()) return *existing;
-    TouchInput& touches = app.services().provide<TouchInput>(std::make_unique<TouchInput>());
-    app.services().provide<TouchScript>(std::make_unique<TouchScript>(touches));
+    TouchInput& touches = provideScriptedTouches(app);
     return app.services().provide<SdlInput>(std::make_unique<SdlInput>(app, display, touches));
 }
 

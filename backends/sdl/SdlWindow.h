@@ -18,6 +18,10 @@ struct SdlWindowOptions {
     std::string title = "arbook";
     int width = 1080;
     int height = 1920;
+    // A shown window sized by fitWindow() (WindowFit.h) to `width`:`height` on the display's usable
+    // area, centred; false: exactly `width` by `height`.
+    bool fitDisplay = false;
+    bool fullscreen = false;  // the whole display (desktop resolution); the size follows it
     bool visible = true;  // false: a hidden window (screenshots, tests)
     bool vsync = true;    // waits for the display's refresh when presenting
 };

@@ -21,6 +21,7 @@ const std::vector<Figure>& figures() {
         {"p5", "p@5px", [](const SequenceMetrics& m) { return m.p5; }, false},
         {"p15", "p@15px", [](const SequenceMetrics& m) { return m.p15; }, false},
         {"first_detect_frames", "first", [](const SequenceMetrics& m) { return m.firstDetectFrames > 0 ? double(m.firstDetectFrames) : NAN; }, true},
+        {"median_corner_px", "corner", [](const SequenceMetrics& m) { return m.medianCornerPx; }, true},
         {"jitter_px", "jitter", [](const SequenceMetrics& m) { return m.jitterPx; }, true},
         {"status_accuracy", "status", [](const SequenceMetrics& m) { return m.statusAccuracy; }, false},
         {"detect_ms_p50", "det50", [](const SequenceMetrics& m) { return m.detectMsP50; }, true},
@@ -60,6 +61,35 @@ void aim(std::ostringstream& out, const std::string& what, double measured, bool
 }
 
 }  // namespace
+
+nlohmann::json realPairsJson(const std::vector<RealPairResult>& pairs) {
+    nlohmann::json out = nlohmann::json::array();
+    const auto error = [](const std::optional<double>& e) { return e ? number(*e) : nlohmann::json(nullptr); };
+    for (const RealPairResult& p : pairs) {
+        out.push_back({{"name", p.name}, {"available", p.available}, {"found", p.found}, {"corner_error_px", error(p.cornerError)},
+                       {"baseline_found", p.baselineFound}, {"baseline_corner_error_px", error(p.baselineCornerError)}});
+    }
+    return out;
+}
+
+std::string realPairsTable(const std::vector<RealPairResult>& pairs) {
+    std::ostringstream out;
+    out << "Real photographs (ours / baseline; corner error in px where the pair has a ground truth):\n";
+    for (const RealPairResult& p : pairs) {
+        out << "  " << p.name << ": ";
+        if (!p.available) {
+            out << "pictures not found (install opencv-doc: scripts/install-bench-deps.sh)\n";
+            continue;
+        }
+        const auto said = [&](bool found, const std::optional<double>& e) {
+            std::string s = found ? "found" : "not found";
+            if (p.hasTruth && e) s += " " + format("%.2f", *e) + " px";
+            return s;
+        };
+        out << said(p.found, p.cornerError) << " / " << said(p.baselineFound, p.baselineCornerError) << "\n";
+    }
+    return out.str();
+}
 
 const std::vector<std::string>& metricKeys() {
     static const std::vector<std::string> keys = [] {

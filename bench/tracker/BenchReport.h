@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/tracker/RealPairs.h"
 #include "bench/tracker/TrackerMetrics.h"
 
 namespace arbook {
@@ -37,6 +38,12 @@ nlohmann::json resultsJson(const std::vector<ConditionResult>& results, const st
 
 // The figures as a text table: per record and figure "ours / baseline (ratio)".
 std::string figuresTable(const std::vector<ConditionResult>& results, const std::vector<TargetCountResult>& counts);
+
+// The "real_pairs" list: per pair its name, whether its pictures were there ("available"), found or
+// not and the corner error (null without a ground truth or a pose), ours and the baseline's.
+nlohmann::json realPairsJson(const std::vector<RealPairResult>& pairs);
+// The same as lines of text, ours beside the baseline's.
+std::string realPairsTable(const std::vector<RealPairResult>& pairs);
 
 // The aims, each with the measured figure and whether it is met, one per line.
 std::string aimsSummary(const std::vector<ConditionResult>& results, const std::vector<TargetCountResult>& counts);

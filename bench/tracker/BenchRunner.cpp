@@ -73,8 +73,15 @@ ConditionResult runCondition(const SequenceCondition& condition, cv::Size frameS
         baseline.push_back(b);
         if (trace) {
             const auto error = [&](const FrameOutput& o) { return o.corners ? cornerError(*o.corners, f.corners) : NAN; };
+            // The mean signed offset of the corners shows a steady bias that the mean distance hides.
+            cv::Point2d offset(NAN, NAN);
+            if (ours.back().corners) {
+                offset = {0, 0};
+                for (std::size_t c = 0; c < 4; ++c) offset += ((*ours.back().corners)[c] - f.corners[c]) * 0.25;
+            }
             *trace << condition.name << " " << frameSize.width << "x" << frameSize.height << " frame " << i << " visible " << f.visibleShare
-                   << " ours " << trackerStatusName(ours.back().status) << " err " << error(ours.back()) << " ms " << ours.back().ms
+                   << " ours " << trackerStatusName(ours.back().status) << " err " << error(ours.back()) << " offset " << offset.x << ","
+                   << offset.y << " ms " << ours.back().ms
                    << " | baseline err " << error(b) << " ms " << b.ms << "\n";
         }
     }

@@ -84,7 +84,12 @@ void warpPage(const cv::Mat& page, const cv::Matx33d& homography, cv::Mat& frame
     // image skips pixels and aliases, which no camera does.
     const double f = std::clamp(linear * 1.3, 0.05, 1.0);
     cv::Mat level = page;
-    if (f < 1) cv::resize(page, level, cv::Size(), f, f, cv::INTER_AREA);
+    // By size, not by factor: given a factor, resize scales by exactly that factor whatever the
+    // rounded size, and the page would not end where the mapping below puts its edges.
+    if (f < 1) {
+        const cv::Size size(std::max(1, static_cast<int>(std::lround(page.cols * f))), std::max(1, static_cast<int>(std::lround(page.rows * f))));
+        cv::resize(page, level, size, 0, 0, cv::INTER_AREA);
+    }
     const double fx = double(level.cols) / page.cols, fy = double(level.rows) / page.rows;
     // One pixel of border all round, so that the page reaches its edges; pixel j of the padded level
     // covers page coordinates [j - 1, j) / f: its centre is at (j - 0.5) / f. Into the ROI's corner.

@@ -62,7 +62,7 @@ SequenceMetrics computeMetrics(const std::vector<FrameTruth>& truth, const std::
     if (truth.size() != output.size()) throw std::invalid_argument("computeMetrics: truth and output differ in length");
     SequenceMetrics m;
     int inView = 0, inViewOk = 0, within5 = 0, within15 = 0, judged = 0, right = 0;
-    std::vector<double> detectMs, trackMs;
+    std::vector<double> detectMs, trackMs, posedErrors;
     std::vector<std::array<cv::Point2d, 4>> stillCorners;
     for (std::size_t i = 0; i < truth.size(); ++i) {
         const FrameTruth& t = truth[i];
@@ -80,6 +80,7 @@ SequenceMetrics computeMetrics(const std::vector<FrameTruth>& truth, const std::
         }
         if (o.corners && t.visibleShare > kOutOfViewShare) {
             ++m.posedFrames;
+            posedErrors.push_back(error);
             within5 += error < 5 ? 1 : 0;
             within15 += error < 15 ? 1 : 0;
         }
@@ -90,6 +91,7 @@ SequenceMetrics computeMetrics(const std::vector<FrameTruth>& truth, const std::
     m.p5 = share(within5, m.posedFrames);
     m.p15 = share(within15, m.posedFrames);
     m.statusAccuracy = share(right, judged);
+    m.medianCornerPx = percentile(posedErrors, 0.5);
     m.jitterPx = kNaN;
     if (stillCorners.size() >= 3) {
         std::array<cv::Point2d, 4> mean{};

@@ -38,6 +38,7 @@ struct SequenceMetrics {
     double p5 = 0, p15 = 0;      // frames with a pose (page at least partly in view) within 5 / 15 px
     int posedFrames = 0;         // frames p5 and p15 are taken over
     int firstDetectFrames = 0;   // 1-based frame of the first pose within kSuccessPx; 0: never
+    double medianCornerPx = 0;   // median corner error over the frames p5 and p15 are taken over
     double jitterPx = 0;         // RMS distance of the corners from their mean over the still frames with a pose
     double statusAccuracy = 0;   // in- and out-of-view frames whose status says what is true
     double detectMsP50 = 0, detectMsP95 = 0;  // frames after a frame without a pose: the tracker searches

@@ -1,11 +1,11 @@
 #include "marker/ChangeSound.h"
 
-#include "marker/MissingReference.h"
+#include "common/SystemLanguage.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/media/AudioSource.h"
-#include "shell/SystemLanguage.h"
 
 namespace arbook {
 

@@ -1,9 +1,9 @@
 #include "marker/ClickFullscreen.h"
 
-#include "marker/MissingReference.h"
 #include "marker/SystemLock.h"
 #include "platform/App.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Registry.h"
 
 namespace arbook {

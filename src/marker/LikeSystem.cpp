@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "marker/MissingReference.h"
 #include "platform/App.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Registry.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Toggle.h"

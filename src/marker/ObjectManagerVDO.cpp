@@ -1,11 +1,11 @@
 #include "marker/ObjectManagerVDO.h"
 
+#include "common/MultimediaManager.h"
 #include "marker/ChangeSound.h"
 #include "marker/LikeSystem.h"
-#include "marker/MissingReference.h"
 #include "marker/SystemLock.h"
-#include "media/MultimediaManager.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/physics/Camera.h"

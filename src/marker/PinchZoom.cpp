@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/App.h"
+#include "platform/Math.h"
 #include "platform/Registry.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/PagedScrollView.h"
@@ -38,8 +39,8 @@ void PinchZoom::onUpdate() {
     }
     const Touch& a = touches[0];
     const Touch& b = touches[1];
-    const float before = glm::length((a.position - a.delta) - (b.position - b.delta));
-    const float now = glm::length(a.position - b.position);
+    const float before = length((a.position - a.delta) - (b.position - b.delta));
+    const float now = length(a.position - b.position);
     const float closing = before - now;  // positive when the fingers close
     if (!missing_.check(*this, bool(content), "content")) return;
     const Vec3 old = content->localScale();

@@ -3,8 +3,8 @@
 // Unless the node shows a model, the scroll view on the same node is switched off while two fingers
 // are down (a pinch must not scroll) and back on afterwards.
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 
 namespace arbook {

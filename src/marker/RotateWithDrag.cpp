@@ -26,7 +26,7 @@ void RotateWithDrag::onUpdate() {
         oneFinger(touches[0].delta);
     } else if (touches.size() == 2 && isDragWithTwoFinger) {
         if (touches[0].phase != TouchPhase::Moved || touches[1].phase != TouchPhase::Moved) return;
-        twoFingers(touches[0].delta, touches[1].delta);
+        panAndTilt(touches[0].delta, touches[1].delta);
     }
 }
 
@@ -46,37 +46,11 @@ void RotateWithDrag::oneFinger(Vec2 delta) {
     if (missing_.check(*this, bool(contentCam), "contentCam")) turnAboutWorld(*contentCam, dragSign(invertY, h), 0);
 }
 
-void RotateWithDrag::twoFingers(Vec2 delta0, Vec2 delta1) {
-    const Vec2 m = (delta0 + delta1) * 0.5f;
-    h = speedTwoFingerDragY * m.y;
-    w = speedTwoFingerDragX * m.x;
-    if (missing_.check(*this, bool(content), "content")) content->translate(Vec3(w, 0, 0), Space::World);
-    if (missing_.check(*this, bool(contentCam), "contentCam"))
-        tiltWithinLimits(*contentCam, dragSign(invertY, h), limitY_min, limitY_max);
-}
-
 void RotateWithDrag::onLateUpdate() {
     if (!isLimitY) return;
     if (missing_.check(*this, bool(contentCam), "contentCam")) clampPivotTilt(*contentCam, limitY_min, limitY_max);
 }
 
-ARBOOK_REGISTER(RotateWithDrag) {
-    type.required("content", &RotateWithDrag::content)
-        .required("contentModel", &RotateWithDrag::contentModel)
-        .field("contentCam", &RotateWithDrag::contentCam)
-        .field("isDragWithTwoFinger", &RotateWithDrag::isDragWithTwoFinger)
-        .field("isLimitY", &RotateWithDrag::isLimitY)
-        .field("isTrackball", &RotateWithDrag::isTrackball)
-        .field("invertX", &RotateWithDrag::invertX)
-        .field("invertY", &RotateWithDrag::invertY)
-        .state("limitY_min", [](const RotateWithDrag& r) { return r.limitYMin(); })
-        .field("limitY_max", &RotateWithDrag::limitY_max)
-        .field("h", &RotateWithDrag::h)
-        .field("w", &RotateWithDrag::w)
-        .field("speedOneFingerDragX", &RotateWithDrag::speedOneFingerDragX)
-        .field("speedOneFingerDragY", &RotateWithDrag::speedOneFingerDragY)
-        .field("speedTwoFingerDragX", &RotateWithDrag::speedTwoFingerDragX)
-        .field("speedTwoFingerDragY", &RotateWithDrag::speedTwoFingerDragY);
-}
+ARBOOK_REGISTER(RotateWithDrag) { type.base<ModalDragTurner>().requiredInherited("content"); }
 
 }  // namespace arbook

@@ -21,12 +21,7 @@ void RotateWithDrag1::onUpdate() {
         if (missing_.check(*this, bool(contentModel), "contentModel")) turnAboutWorld(*contentModel, 0, dragSign(invertX, w));
     } else if (touches.size() == 2 && isDragWithTwoFinger) {
         if (touches[0].phase != TouchPhase::Moved || touches[1].phase != TouchPhase::Moved) return;
-        const Vec2 m = (touches[0].delta + touches[1].delta) * 0.5f;
-        h = speedTwoFingerDragY * m.y;
-        w = speedTwoFingerDragX * m.x;
-        if (missing_.check(*this, bool(content), "content")) content->translate(Vec3(w, 0, 0), Space::World);
-        if (missing_.check(*this, bool(contentCam), "contentCam"))
-            tiltWithinLimits(*contentCam, dragSign(invertY, h), limitY_min, limitY_max);
+        panAndTilt(touches[0].delta, touches[1].delta);
     }
 }
 
@@ -34,20 +29,6 @@ void RotateWithDrag1::onLateUpdate() {
     if (missing_.check(*this, bool(contentCam), "contentCam")) clampPivotTilt(*contentCam, limitY_min, limitY_max);
 }
 
-ARBOOK_REGISTER(RotateWithDrag1) {
-    type.required("content", &RotateWithDrag1::content)
-        .required("contentModel", &RotateWithDrag1::contentModel)
-        .field("contentCam", &RotateWithDrag1::contentCam)
-        .field("isDragWithTwoFinger", &RotateWithDrag1::isDragWithTwoFinger)
-        .field("invertX", &RotateWithDrag1::invertX)
-        .field("invertY", &RotateWithDrag1::invertY)
-        .state("limitY_min", [](const RotateWithDrag1& r) { return r.limitYMin(); })
-        .field("limitY_max", &RotateWithDrag1::limitY_max)
-        .field("h", &RotateWithDrag1::h)
-        .field("w", &RotateWithDrag1::w)
-        .field("speedOneFingerDragX", &RotateWithDrag1::speedOneFingerDragX)
-        .field("speedTwoFingerDragX", &RotateWithDrag1::speedTwoFingerDragX)
-        .field("speedTwoFingerDragY", &RotateWithDrag1::speedTwoFingerDragY);
-}
+ARBOOK_REGISTER(RotateWithDrag1) { type.base<DragTurner>().requiredInherited("content"); }
 
 }  // namespace arbook

@@ -19,23 +19,6 @@ void RotateWithDrag2::onUpdate() {
         turnAboutWorld(*contentModel, dragSign(!invertY, h), dragSign(invertX, w));
 }
 
-ARBOOK_REGISTER(RotateWithDrag2) {
-    type.field("content", &RotateWithDrag2::content)
-        .required("contentModel", &RotateWithDrag2::contentModel)
-        .field("contentCam", &RotateWithDrag2::contentCam)
-        .field("isDragWithTwoFinger", &RotateWithDrag2::isDragWithTwoFinger)
-        .field("isLimitY", &RotateWithDrag2::isLimitY)
-        .field("isTrackball", &RotateWithDrag2::isTrackball)
-        .field("invertX", &RotateWithDrag2::invertX)
-        .field("invertY", &RotateWithDrag2::invertY)
-        .state("limitY_min", [](const RotateWithDrag2& r) { return r.limitYMin(); })
-        .field("limitY_max", &RotateWithDrag2::limitY_max)
-        .field("h", &RotateWithDrag2::h)
-        .field("w", &RotateWithDrag2::w)
-        .field("speedOneFingerDragX", &RotateWithDrag2::speedOneFingerDragX)
-        .field("speedOneFingerDragY", &RotateWithDrag2::speedOneFingerDragY)
-        .field("speedTwoFingerDragX", &RotateWithDrag2::speedTwoFingerDragX)
-        .field("speedTwoFingerDragY", &RotateWithDrag2::speedTwoFingerDragY);
-}
+ARBOOK_REGISTER(RotateWithDrag2) { type.base<ModalDragTurner>(); }
 
 }  // namespace arbook

@@ -1,8 +1,8 @@
 #include "marker/SystemLock.h"
 
-#include "marker/MissingReference.h"
+#include "common/MultimediaManager.h"
 #include "marker/ObjectManagerVDO.h"
-#include "media/MultimediaManager.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/physics/Camera.h"

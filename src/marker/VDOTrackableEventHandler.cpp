@@ -1,8 +1,8 @@
 #include "marker/VDOTrackableEventHandler.h"
 
-#include "marker/MissingReference.h"
 #include "marker/ObjectManagerVDO.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/tracker/ImageTarget.h"

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "marker/MissingReference.h"
 #include "marker/SystemLock.h"
 #include "platform/App.h"
+#include "platform/Math.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/physics/Camera.h"
@@ -28,14 +29,6 @@ Camera* cameraInUse(const Component& who) {
     return lock->mainCam.get();
 }
 
-// The rotation whose forward axis (+Z) points along `dir` with +Y kept as up where possible.
-Quat lookRotation(const Vec3& dir) {
-    const Vec3 f = glm::normalize(dir);
-    const Vec3 up = std::abs(glm::dot(f, Vec3(0, 1, 0))) > 0.9999f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Vec3 r = glm::normalize(glm::cross(up, f));
-    const Vec3 u = glm::cross(f, r);
-    return glm::quat_cast(glm::mat3(r, u, f));
-}
 }  // namespace
 
 void ZoomPlane::onColliderTap() {
@@ -53,7 +46,7 @@ void ZoomPlane::ShowContent(Vec3 pos, bool isOn) {
     Camera* cam = cameraInUse(*this);
     if (!cam) return;
     const Vec3 toCamera = cam->node().position() - pos;
-    if (glm::length(toCamera) > 1e-6f) plane->setRotation(lookRotation(toCamera));
+    if (length(toCamera) > 1e-6f) plane->setRotation(lookRotation(toCamera));
 }
 
 }  // namespace arbook

@@ -5,11 +5,12 @@
 
 #include "marker/SystemLock.h"
 #include "platform/App.h"
+#include "platform/Math.h"
 #include "platform/Registry.h"
 #include "platform/gui/Gui.h"
 #include "platform/physics/Camera.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 
 namespace arbook {
 
@@ -70,10 +71,10 @@ void InteractiveLabel::DrawLabel(GuiRect rectLabel, const std::string& /*content
     const Vec2 from(p.x, h - p.y);
     const Vec2 to = rectLabel.center();
     const Vec2 span = to - from;
-    const float length = glm::length(span);
+    const float spanLength = length(span);
     // A part exactly at the box centre has no direction to draw in; a line would be made of NaNs.
-    if (length > 0 && std::isfinite(length)) {
-        const Vec2 d = span / length;
+    if (spanLength > 0 && std::isfinite(spanLength)) {
+        const Vec2 d = span / spanLength;
         gui->line(from + d * space_start_Line, to - d * space_end_Line, lineColor, lineWidth, true);
     }
 

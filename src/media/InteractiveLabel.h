@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
+#include "platform/MissingReference.h"
 #include "platform/gui/GuiRect.h"
 
 namespace arbook {

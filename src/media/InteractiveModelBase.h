@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "media/MultimediaManager.h"
+#include "common/MultimediaManager.h"
 #include "platform/FieldTraits.h"
 #include "platform/Object.h"
 #include "platform/Registry.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "common/MultimediaManager.h"
 #include "marker/SystemLock.h"
-#include "media/MultimediaManager.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 

@@ -2,7 +2,7 @@
 // Sits on the node whose animation clips carry the events and forwards them to a media controller,
 // which may sit on another node. The four operations are binding keys that clip events call.
 
-#include "media/MultimediaManager.h"
+#include "common/MultimediaManager.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 

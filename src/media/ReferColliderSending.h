@@ -2,7 +2,7 @@
 // Sits on a node with a collider (a content's click area) and forwards a press on it to a media
 // controller as ClickedNow(). A content-list controller fills in `vdoManager` itself.
 
-#include "media/MultimediaManager.h"
+#include "common/MultimediaManager.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/physics/ColliderPointerHandler.h"

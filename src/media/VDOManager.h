@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "common/MultimediaManager.h"
 #include "media/MediaContent.h"
-#include "media/MultimediaManager.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 

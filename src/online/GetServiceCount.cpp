@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "marker/MissingReference.h"
 #include "online/ServiceHosts.h"
 #include "online/ViewCountReply.h"
 #include "online/conServ.h"
 #include "platform/App.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/ui/Text.h"

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "marker/MissingReference.h"
 #include "online/API_Result.h"
 #include "online/ServiceHosts.h"
 #include "online/conServ.h"
 #include "platform/App.h"
 #include "platform/Globals.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/NumberFormat.h"
 #include "platform/Registry.h"
@@ -108,9 +108,13 @@ void PollSystem::PostData() {
 
 Routine PollSystem::WaitForRequest(HttpRequestPtr request) {
     co_await waitFor(request);
-    // A network-level failure changes nothing: the form stays filled in, ready to be sent again.
+    // A network-level failure (or a reply that is not the service's) keeps the form filled in, ready
+    // to be sent again, and tells the pupil in words that nothing was sent.
     const std::optional<API_Result> result = API_Result::readReply(request, *this);
-    if (!result) co_return;
+    if (!result) {
+        showMessage(kNotSentMessage);
+        co_return;
+    }
     if (result->status == "200") {
         auto* prefs = app().services().find<PreferenceStore>();
         if (prefs) {
@@ -126,7 +130,9 @@ Routine PollSystem::WaitForRequest(HttpRequestPtr request) {
         app().requestScene(SceneManager::kLoadingScene);
         co_return;
     }
-    showMessage(result->message.str());
+    // The service's own words; a refusal without any still says that the registration failed.
+    const std::string message = result->message.str();
+    showMessage(message.empty() ? std::string(kRefusedMessage) : message);
 }
 
 void PollSystem::showMessage(const std::string& text) {

@@ -20,6 +20,11 @@ class Text;
 
 class PollSystem : public Component {
 public:
+    // Shown in the message panel when the registration could not be sent (no network, no service,
+    // a reply that is not the service's), and when the service refused it without saying why.
+    static constexpr const char* kNotSentMessage =
+        "ส่งข้อมูลไม่สำเร็จ กรุณาตรวจสอบการเชื่อมต่ออินเทอร์เน็ตแล้วลองอีกครั้ง (Not sent: check the internet connection and try again.)";
+    static constexpr const char* kRefusedMessage = "ลงทะเบียนไม่สำเร็จ กรุณาลองอีกครั้ง (Registration failed: please try again.)";
     // --- global ---
     // The application name sent with every like and registration; set by every PollSystem created.
     static inline std::string ar_applicationname;

@@ -1,6 +1,6 @@
 #include "pages/AnimatedPageSteps.h"
 
-#include "marker/MissingReference.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Renderer.h"

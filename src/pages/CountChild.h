@@ -2,8 +2,8 @@
 // A counter label on a drop cell: every frame it shows "x " and the number of the node's direct
 // children, active or not, that is, how many items the cell holds.
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 
 namespace arbook {

@@ -4,7 +4,6 @@
 #include "pages/Page183.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace arbook {
@@ -19,25 +18,7 @@ ARBOOK_REGISTER(Drag183) {
         .global("instance", &Drag183::instance, Ref<Drag183>());
 }
 
-void Drag183::onCreate() {
-    originParent = node().parent();
-    if (RectTransform* r = node().getComponent<RectTransform>()) firstPos = Vec3(r->anchoredPosition, 0);
-}
-
-RectTransform* Drag183::rect() {
-    RectTransform* r = node().getComponent<RectTransform>();
-    missing_.check(*this, r != nullptr, "RectTransform");
-    return r;
-}
-
-CanvasGroup& Drag183::group() {
-    if (CanvasGroup* g = node().getComponent<CanvasGroup>()) return *g;
-    return node().addComponent<CanvasGroup>();
-}
-
-void Drag183::ResetPos() {
-    if (RectTransform* r = rect()) r->anchoredPosition = Vec2(firstPos);
-}
+void Drag183::ResetPos() { backToFirstPos(); }
 
 void Drag183::Reset() {
     enterCell = nullptr;
@@ -49,17 +30,11 @@ void Drag183::Reset() {
 
 void Drag183::onBeginDrag(const PointerEvent&) {
     instance = this;
-    if (RectTransform* r = rect()) r->setParentKeepingScreenPose(originParent.get());
-    node().setAsLastSibling();
-    group().blocksRaycasts = false;
-}
-
-void Drag183::onDrag(const PointerEvent& e) {
-    if (RectTransform* r = rect()) r->setScreenPosition(e.position);
+    pickUpHome();
 }
 
 void Drag183::onEndDrag(const PointerEvent&) {
-    group().blocksRaycasts = true;
+    putDown();
     Drop183* cell = enterCell.get();
     if (!cell) {
         ResetPos();

@@ -3,31 +3,20 @@
 // the pointer through to the cells below; released over a cell it stays there, counts for its kind and
 // is locked until the page resets; released elsewhere it goes back home.
 
-#include "marker/MissingOnce.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "pages/PicturePickUp.h"
 #include "platform/Object.h"
-#include "platform/ui/PointerEvent.h"
 
 namespace arbook {
 
-class CanvasGroup;
 class Drop183;
-class RectTransform;
 
-class Drag183 : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+class Drag183 : public PicturePickUp {
 public:
     static inline Ref<Drag183> instance;  // the item picked up last (never cleared)
 
     int n = 0;                  // the item's kind: 1 the first kind, anything else the second
     Ref<Drop183> enterCell;     // the cell under the pointer; set and cleared by the cells
-    Vec3 firstPos{0, 0, 0};     // anchored position at creation
 
-    // The parent at creation.
-    Node* originParentNode() const { return originParent.get(); }
-
-    // Records the parent and the anchored position.
-    void onCreate() override;
     // Puts the item back at firstPos.
     void ResetPos();
     // Clears enterCell and puts the item under its first parent at anchored position zero.
@@ -35,15 +24,7 @@ public:
 
     // Drag handlers (see the top of this file); they run only while the component is switched on.
     void onBeginDrag(const PointerEvent& e) override;
-    void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent& e) override;
-
-private:
-    RectTransform* rect();
-    // The item's group, made on first need: it is what lets the pointer fall through the item.
-    CanvasGroup& group();
-    Ref<Node> originParent;
-    MissingOnce missing_;
 };
 
 }  // namespace arbook

@@ -4,7 +4,6 @@
 #include "pages/Page_140.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace arbook {
@@ -18,40 +17,16 @@ ARBOOK_REGISTER(DragDrop_140) {
         .global("instance", &DragDrop_140::instance, Ref<DragDrop_140>());
 }
 
-void DragDrop_140::onCreate() {
-    originParent = node().parent();
-    if (RectTransform* r = node().getComponent<RectTransform>()) firstPos = Vec3(r->anchoredPosition, 0);
-}
-
-RectTransform* DragDrop_140::rect() {
-    RectTransform* r = node().getComponent<RectTransform>();
-    missing_.check(*this, r != nullptr, "RectTransform");
-    return r;
-}
-
-CanvasGroup& DragDrop_140::group() {
-    if (CanvasGroup* g = node().getComponent<CanvasGroup>()) return *g;
-    return node().addComponent<CanvasGroup>();
-}
-
-void DragDrop_140::Reset() {
-    if (RectTransform* r = rect()) r->anchoredPosition = Vec2(firstPos);
-}
+void DragDrop_140::Reset() { backToFirstPos(); }
 
 void DragDrop_140::onBeginDrag(const PointerEvent&) {
     instance = this;
-    if (RectTransform* r = rect()) r->setParentKeepingScreenPose(originParent.get());
-    node().setAsLastSibling();
-    group().blocksRaycasts = false;
+    pickUpHome();
     if (Page_140* page = Page_140::instance.get()) page->setTurning(false);
 }
 
-void DragDrop_140::onDrag(const PointerEvent& e) {
-    if (RectTransform* r = rect()) r->setScreenPosition(e.position);
-}
-
 void DragDrop_140::onEndDrag(const PointerEvent&) {
-    group().blocksRaycasts = true;
+    putDown();
     Reset();
     if (DropDetect* target = enterCell.get()) {
         if (Page_140* page = target->p140.get()) page->ProcessScore(score);

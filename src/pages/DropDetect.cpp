@@ -1,11 +1,10 @@
 #include "pages/DropDetect.h"
 
-#include <glm/geometric.hpp>
-
 #include "pages/DragDrop_140.h"
 #include "pages/Page_140.h"
 #include "platform/App.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
@@ -34,7 +33,7 @@ void DropDetect::onUpdate() {
     pressedHere_ = false;
     // Only a press that moved past the UI's drag threshold was a drag.
     const float threshold = static_cast<float>(app().settings().getNumber("ui.dragThreshold", 10));
-    if (glm::length(input.pointer().position - pressAt_) >= threshold) dragEndedHere();
+    if (length(input.pointer().position - pressAt_) >= threshold) dragEndedHere();
 }
 
 void DropDetect::dragEndedHere() {

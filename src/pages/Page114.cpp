@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "marker/MissingReference.h"
+#include "platform/MissingReference.h"
 #include "platform/Registry.h"
 
 namespace arbook {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "marker/MissingOnce.h"
 #include "pages/Model183.h"
 #include "platform/Component.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 
 namespace arbook {

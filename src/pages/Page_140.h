@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
 #include "platform/FieldTraits.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 
 namespace arbook {

@@ -50,18 +50,39 @@ void App::runPhase(FramePhase phase) {
     for (std::size_t i = 0; i < n; ++i) hooks[i](dt_);
     switch (phase) {
         case FramePhase::Start: runStarts(); break;
-        case FramePhase::Update: runHooks(updaters_, kHookUpdate); break;
+        case FramePhase::Update: runHooks(updaters_, &Component::updateSlot_, kHookUpdate); break;
         case FramePhase::Routines: routines_.runFrameWaits(); break;
         case FramePhase::Scheduled: timers_.run(time_, frame_); break;
-        case FramePhase::LateUpdate: runHooks(lateUpdaters_, kHookLateUpdate); break;
-        case FramePhase::Gui: runHooks(guiUsers_, kHookGui); break;
+        case FramePhase::LateUpdate: runHooks(lateUpdaters_, &Component::lateUpdateSlot_, kHookLateUpdate); break;
+        case FramePhase::Gui: runHooks(guiUsers_, &Component::guiSlot_, kHookGui); break;
         case FramePhase::EndOfFrame: routines_.runEndOfFrame(); break;
         case FramePhase::Cleanup: cleanup(); break;
         default: break;
     }
 }
 
-void App::runHooks(std::vector<Component*>& list, unsigned bit) {
+void App::enqueue(Queue& queue, Slot slot, Component& c) {
+    c.*slot = queue.size();
+    queue.push_back(&c);
+}
+
+void App::dequeue(Queue& queue, Slot slot, Component& c) {
+    if (c.*slot == Component::kNotQueued) return;
+    queue[c.*slot] = nullptr;
+    c.*slot = Component::kNotQueued;
+}
+
+void App::compact(Queue& queue, Slot slot) {
+    std::size_t kept = 0;
+    for (Component* c : queue) {
+        if (!c) continue;
+        c->*slot = kept;
+        queue[kept++] = c;
+    }
+    queue.resize(kept);
+}
+
+void App::runHooks(Queue& list, Slot slot, unsigned bit) {
     // Components added during the phase wait for the next frame (they have not started yet anyway).
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -73,28 +94,31 @@ void App::runHooks(std::vector<Component*>& list, unsigned bit) {
             default: c->onGui(); break;
         }
     }
-    std::erase(list, nullptr);
+    compact(list, slot);
 }
 
 void App::runStarts() {
-    std::vector<Component*> due;
-    due.swap(startQueue_);
-    for (Component*& c : due) {
-        if (!c) continue;
+    // The components queued before this phase; those that start hooks queue wait for the next frame.
+    const std::size_t due = startQueue_.size();
+    for (std::size_t i = 0; i < due; ++i) {
+        Component* c = startQueue_[i];
+        if (!c) continue;  // destroyed since it was queued
+        startQueue_[i] = nullptr;
+        c->startSlot_ = Component::kNotQueued;
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->onStart();
     }
-    // A start hook that deactivated a component already in `due` left a null entry; the rest are done.
+    compact(startQueue_, &Component::startSlot_);
 }
 
 void App::enterTree(Component& c) {
     if (c.created_) return;
     c.created_ = true;
-    if (c.hooks_ & kHookUpdate) updaters_.push_back(&c);
-    if (c.hooks_ & kHookLateUpdate) lateUpdaters_.push_back(&c);
-    if (c.hooks_ & kHookGui) guiUsers_.push_back(&c);
+    if (c.hooks_ & kHookUpdate) enqueue(updaters_, &Component::updateSlot_, c);
+    if (c.hooks_ & kHookLateUpdate) enqueue(lateUpdaters_, &Component::lateUpdateSlot_, c);
+    if (c.hooks_ & kHookGui) enqueue(guiUsers_, &Component::guiSlot_, c);
     c.onCreate();
 }
 
@@ -103,7 +127,7 @@ void App::activate(Component& c) {
     c.enabledHookRan_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
-        startQueue_.push_back(&c);
+        enqueue(startQueue_, &Component::startSlot_, c);
     }
     c.onEnable();
 }
@@ -123,15 +147,10 @@ void App::leaveTree(Component& c) {
     c.onDestroy();
     routines_.stopAll(&c);
     timers_.cancelAll(&c);
-    auto drop = [&c](std::vector<Component*>& list) {
-        for (auto& p : list) {
-            if (p == &c) p = nullptr;
-        }
-    };
-    if (c.hooks_ & kHookUpdate) drop(updaters_);
-    if (c.hooks_ & kHookLateUpdate) drop(lateUpdaters_);
-    if (c.hooks_ & kHookGui) drop(guiUsers_);
-    if (c.startQueued_) drop(startQueue_);
+    dequeue(updaters_, &Component::updateSlot_, c);
+    dequeue(lateUpdaters_, &Component::lateUpdateSlot_, c);
+    dequeue(guiUsers_, &Component::guiSlot_, c);
+    dequeue(startQueue_, &Component::startSlot_, c);
     c.created_ = false;
 }
 

@@ -52,6 +52,7 @@ public:
 
     Log& log() { return log_; }
     Services& services() { return services_; }
+    const Services& services() const { return services_; }
     // What the platform's backends have in flight outside the frame loop (a virtual-clock run waits
     // for it after every frame).
     WorkInFlight& workInFlight() { return workInFlight_; }
@@ -120,7 +121,15 @@ private:
     friend class Component;
 
     void runPhase(FramePhase phase);
-    void runHooks(std::vector<Component*>& list, unsigned bit);
+    // A per-frame list or the start queue, and the member of Component that holds a component's
+    // place in it.
+    using Queue = std::vector<Component*>;
+    using Slot = std::size_t Component::*;
+    static void enqueue(Queue& queue, Slot slot, Component& c);
+    static void dequeue(Queue& queue, Slot slot, Component& c);
+    // Closes the gaps that dequeue left, keeping the order, and tells each component its new place.
+    static void compact(Queue& queue, Slot slot);
+    void runHooks(Queue& list, Slot slot, unsigned bit);
     void runStarts();
     void enterTree(Component& c);           // creation hook and per-frame lists
     void activate(Component& c);            // activation hook, start queued

@@ -3,6 +3,7 @@
 // per-frame, after-frame and GUI hooks of a component that does not override them are never called,
 // so idle components cost nothing per frame. docs/runtime.md gives the order of every hook.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +81,13 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool enabledHookRan_ = false;  // onEnable ran and onDisable has not since
+    // Where the component stands in the App's per-frame lists and start queue (kNotQueued: not in
+    // it), so that taking it out costs the same however many components there are.
+    static constexpr std::size_t kNotQueued = static_cast<std::size_t>(-1);
+    std::size_t updateSlot_ = kNotQueued;
+    std::size_t lateUpdateSlot_ = kNotQueued;
+    std::size_t guiSlot_ = kNotQueued;
+    std::size_t startSlot_ = kNotQueued;
 };
 
 // Which of the optional per-frame hooks T overrides, found at compile time.

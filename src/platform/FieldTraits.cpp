@@ -1,5 +1,7 @@
 #include "platform/FieldTraits.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -173,12 +175,24 @@ bool FieldTraits<AssetPath>::load(const Json& j, AssetPath& out, ReadContext& ct
         out.path.clear();
         return true;
     }
-    if (!ctx.assetExists(p)) {
+    // A model's own animation ("models/figure.gltf#Wave") is checked by its file.
+    if (!ctx.assetExists(splitModelAnimation(p).file)) {
         ctx.error("asset \"" + p + "\" does not exist in the book");
         return false;
     }
     out.path = p;
     return true;
+}
+
+ModelAnimationRef splitModelAnimation(const std::string& path) {
+    const std::size_t hash = path.rfind('#');
+    if (hash == std::string::npos || hash + 1 == path.size()) return {path, {}};
+    std::string ext;
+    const std::size_t dot = path.rfind('.', hash);
+    if (dot != std::string::npos && path.find('/', dot) == std::string::npos) ext = path.substr(dot, hash - dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext != ".gltf" && ext != ".glb") return {path, {}};
+    return {path.substr(0, hash), path.substr(hash + 1)};
 }
 
 Json nodeRefJson(const Node* node) {

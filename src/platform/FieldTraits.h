@@ -42,6 +42,16 @@ struct AssetPath {
     friend bool operator==(const AssetPath&, const AssetPath&) = default;
 };
 
+// A model file's own animation, named by the file's path, '#' and the animation's name
+// ("models/figure.gltf#Wave"). `file` is the path to check and open; `animation` is empty when the
+// path names no animation (it has no '#', or what stands before its last '#' is not a .gltf or .glb
+// file).
+struct ModelAnimationRef {
+    std::string file;
+    std::string animation;
+};
+ModelAnimationRef splitModelAnimation(const std::string& path);
+
 // What a value reader needs: where it is (for messages), how to find nodes, and a place for work that
 // must wait until every node of the scene exists (references).
 class ReadContext {

@@ -44,4 +44,19 @@ Quat angleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), axis / len);
 }
 
+Vec3 normalize(const Vec3& v) {
+    const float n = glm::length(v);
+    return n > 0 ? v / n : Vec3(0, 0, 0);
+}
+
+Quat lookRotation(const Vec3& forward, const Vec3& up) {
+    const Vec3 f = normalize(forward);
+    if (f == Vec3(0, 0, 0)) return kIdentityRotation;
+    Vec3 u = normalize(up);
+    if (u == Vec3(0, 0, 0) || std::abs(dot(f, u)) > 0.9999f) u = Vec3(0, 0, 1);
+    if (std::abs(dot(f, u)) > 0.9999f) u = Vec3(0, 1, 0);  // forward along +Z and up along Z
+    const Vec3 r = normalize(cross(u, f));
+    return glm::quat_cast(glm::mat3(r, cross(f, r), f));
+}
+
 }  // namespace arbook

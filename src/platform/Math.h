@@ -3,7 +3,11 @@
 //
 // Euler convention: angles in degrees; a rotation (x, y, z) turns about Z first, then about X, then
 // about Y, all about the parent's fixed axes (so q = qY * qX * qZ). Angles read back from a rotation
-// lie in [0, 360). The coordinate system is left as glm's: right-handed, Y up.
+// lie in [0, 360).
+//
+// Space is left-handed: +X right, +Y up, +Z away from the viewer (Camera.h). Rotations are glm's
+// quaternions unchanged, so a positive turn about Y takes +Z towards +X and one about X takes +Y
+// towards +Z (seen along the axis from its positive end, a positive turn is clockwise).
 
 #define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
@@ -32,5 +36,16 @@ Vec3 toEulerDegrees(const Quat& rotation);
 Quat angleAxis(float degrees, const Vec3& axis);
 // An angle mapped into [0, 360).
 float wrapDegrees(float degrees);
+
+// Vector geometry, so that components need nothing of glm's own.
+inline float length(const Vec2& v) { return glm::length(v); }
+inline float length(const Vec3& v) { return glm::length(v); }
+inline float dot(const Vec3& a, const Vec3& b) { return glm::dot(a, b); }
+inline Vec3 cross(const Vec3& a, const Vec3& b) { return glm::cross(a, b); }
+// `v` at length 1; a zero vector stays zero rather than becoming NaN.
+Vec3 normalize(const Vec3& v);
+// The rotation that turns the forward axis (+Z) along `forward`, keeping `up` (default +Y) as up where
+// it can: when `forward` lies along `up`, +Z serves as up instead. A zero `forward` gives no rotation.
+Quat lookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 
 }  // namespace arbook

@@ -153,6 +153,12 @@ public:
         return field(std::move(name), member);
     }
 
+    // Marks a field that a base declares as one this type uses without checking it.
+    TypeBuilder& requiredInherited(std::string name) {
+        info_.required.push_back(std::move(name));
+        return *this;
+    }
+
     // A bound operation; a result it returns is dropped when a binding calls it.
     template <class Owner, class R, class... A>
     TypeBuilder& op(std::string name, R (Owner::*fn)(A...)) {

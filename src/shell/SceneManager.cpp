@@ -1,10 +1,10 @@
 #include "shell/SceneManager.h"
 
+#include "common/SystemLanguage.h"
 #include "marker/SystemLock.h"
 #include "platform/App.h"
 #include "platform/Registry.h"
 #include "platform/storage/UrlOpener.h"
-#include "shell/SystemLanguage.h"
 #include "shell/SystemModel.h"
 
 namespace arbook {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -62,8 +63,8 @@ protected:
                 { "name": "MarkerCamera", "components": [ { "type": "Camera", "cullingMask": 1 } ] } ] },
             { "name": "LockCamera", "position": [0, 0, -110],
               "components": [ { "type": "Camera", "cullingMask": 256, "depth": 1 } ] },
-            { "name": "PageA", "components": [ { "type": "ImageTarget", "targetName": "pageA" } ] },
-            { "name": "PageB", "position": [5, 5, 5], "components": [ { "type": "ImageTarget", "targetName": "pageB" } ] }
+            { "name": "PageA", "components": [ { "type": "ImageTarget", "targetName": "pageA", "arCamera": "@Rig/MarkerCamera" } ] },
+            { "name": "PageB", "position": [5, 5, 5], "components": [ { "type": "ImageTarget", "targetName": "pageB", "arCamera": "@Rig/MarkerCamera" } ] }
         ] })";
     }
 
@@ -123,19 +124,23 @@ TEST_F(CameraRunTest, ThePageIsFoundPlacedInFrontOfTheCameraAndLost) {
     EXPECT_EQ(recorder.seen.back(), TrackerStatus::NoPose);
     EXPECT_EQ(target.status(), TrackerStatus::NoPose);
 
-    // In page widths, our camera axes (+Z forward, +Y up, -X right): right of centre is -x, above is +y.
+    // In page widths, our camera axes (+Z forward, +Y up, +X right): right of centre is +x, above is +y.
     ASSERT_GT(placed.size(), 10u);
     const Vec3 held = placed[placed.size() / 2];
-    EXPECT_NEAR(held.x, -kPageCentre[0] / kWidth, 0.05);
+    EXPECT_NEAR(held.x, kPageCentre[0] / kWidth, 0.05);
     EXPECT_NEAR(held.y, -kPageCentre[1] / kWidth, 0.05);
     EXPECT_NEAR(held.z, kPageCentre[2] / kWidth, 0.25);
-    // Square to the camera: the marker's +Z (into the page) is the camera's view direction.
-    EXPECT_GT(glm::dot(marker.forward(), camera.viewDirection()), 0.98f);
+    // Square to the camera: the marker's +Y (out of the page) faces the camera, its +Z (the page's top
+    // edge) is up the picture and its +X to the right.
+    EXPECT_LT(glm::dot(marker.up(), camera.viewDirection()), -0.98f);
+    EXPECT_GT(glm::dot(marker.forward(), camera.screenUp()), 0.98f);
+    EXPECT_GT(glm::dot(marker.right(), camera.screenRight()), 0.98f);
     // After the loss the node stays where it was last placed; the other page was never seen.
     EXPECT_NEAR(glm::length(eye.inverseTransformPoint(marker.position()) - placed.back()), 0, 1e-4);
     EXPECT_EQ(other.position(), Vec3(5, 5, 5));
 
-    // The marker camera's view matches the tracker's: 60 degrees across a 4:3 picture.
+    // The marker camera's view matches the tracker's: 60 degrees across a 4:3 picture, whose whole
+    // height the portrait screen shows.
     EXPECT_NEAR(camera.fieldOfView, 46.83, 0.05);
     EXPECT_FLOAT_EQ(lockCamera.fieldOfView, 60);
     // The feed had the camera picture, and lost it at the end of the file.
@@ -203,6 +208,94 @@ TEST_F(CameraRunTest, AnUnopenableFileInstallsNothing) {
     EXPECT_NE(error.find("none.mp4"), std::string::npos);
     EXPECT_EQ(app.services().find<CameraFeed>(), nullptr);
     EXPECT_EQ(app.services().find<Tracker>(), nullptr);
+}
+
+// A camera driven by the test: it delivers a picture when told, and can be unplugged.
+struct ScriptedCamera : FrameSource {
+    cv::Mat next;
+    bool gone = false;
+    std::string device = "/dev/video7";
+    cv::Mat poll(double) override { return std::exchange(next, cv::Mat()); }
+    bool ended() const override { return gone; }
+    bool pacedByAppClock() const override { return false; }
+    const std::string& name() const override { return device; }
+};
+
+std::size_t linesWith(App& app, const std::string& text) {
+    std::size_t n = 0;
+    for (const LogLine& line : app.log().lines()) n += line.text.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// Whether the feed shows the missing-camera message: a dark picture with light text in it.
+bool showsMessage(const PixelFrame& frame) {
+    if (frame.empty()) return false;
+    const cv::Mat rgba(frame.height, frame.width, CV_8UC4, const_cast<std::uint8_t*>(frame.rgba.data()));
+    cv::Mat grey;
+    cv::cvtColor(rgba, grey, cv::COLOR_RGBA2GRAY);
+    return cv::countNonZero(grey > 200) > 200 && cv::mean(grey)[0] < 80;
+}
+
+TEST_F(CameraRunTest, ACameraThatStopsSendingShowsAMessageAndLogsOnce) {
+    CameraTracker& tracker = installCameraTracker(app);
+    auto owned = std::make_unique<ScriptedCamera>();
+    ScriptedCamera& camera = *owned;
+    CameraInput input(app, std::move(owned), tracker, {});
+    const cv::Mat table(480, 640, CV_8UC3, cv::Scalar(90, 100, 110));
+    const std::string stopped = "camera /dev/video7 sends no pictures";
+
+    camera.next = table;
+    input.afterTrackerUpdate(0.0);
+    EXPECT_FALSE(input.cameraMissing());
+    EXPECT_FALSE(showsMessage(input.latestFrame()));
+    // Pictures late by less than the stall time are a slow camera, not a missing one.
+    input.afterTrackerUpdate(CameraInput::kStallSeconds - 0.5);
+    EXPECT_FALSE(input.cameraMissing());
+    // Then nothing for longer: the message, one log line however long it lasts.
+    for (double t = CameraInput::kStallSeconds; t < 10; t += 0.5) input.afterTrackerUpdate(t);
+    EXPECT_TRUE(input.cameraMissing());
+    EXPECT_TRUE(showsMessage(input.latestFrame()));
+    EXPECT_EQ(input.latestFrame().width, 640);
+    EXPECT_EQ(linesWith(app, stopped), 1u);
+    // Pictures again: the message goes.
+    camera.next = table;
+    input.afterTrackerUpdate(10.0);
+    EXPECT_FALSE(input.cameraMissing());
+    EXPECT_FALSE(showsMessage(input.latestFrame()));
+    EXPECT_EQ(linesWith(app, "camera /dev/video7 delivers pictures again"), 1u);
+    // Unplugged: the input ends with the message and its own line.
+    camera.gone = true;
+    input.afterTrackerUpdate(10.1);
+    input.afterTrackerUpdate(20.0);
+    EXPECT_TRUE(input.finished());
+    EXPECT_TRUE(input.cameraMissing());
+    EXPECT_TRUE(showsMessage(input.latestFrame()));
+    EXPECT_EQ(linesWith(app, "camera /dev/video7 stopped delivering pictures"), 1u);
+    EXPECT_EQ(linesWith(app, stopped), 1u);
+}
+
+TEST_F(CameraRunTest, ACameraThatNeverSendsAPictureShowsTheMessage) {
+    CameraTracker& tracker = installCameraTracker(app);
+    CameraInput input(app, std::make_unique<ScriptedCamera>(), tracker, {});
+    input.afterTrackerUpdate(5.0);  // the first poll starts the wait
+    input.afterTrackerUpdate(5.0 + CameraInput::kStallSeconds - 0.1);
+    EXPECT_FALSE(input.cameraMissing());
+    input.afterTrackerUpdate(5.0 + CameraInput::kStallSeconds);
+    EXPECT_TRUE(input.cameraMissing());
+    EXPECT_TRUE(showsMessage(input.latestFrame()));
+}
+
+TEST_F(CameraRunTest, AVideoLoopsWhenAskedAndTheInputGoesOn) {
+    ASSERT_TRUE(videoOk);
+    std::string error;
+    CameraInput* input = installCameraInput(app, (book / "camera.avi").string(), CameraInputOptions{false, true}, error);
+    ASSERT_TRUE(input) << error;
+    // Ten seconds of a three-second video.
+    for (int i = 0; i < 600; ++i) app.tick(1.0 / 60);
+    EXPECT_FALSE(input->finished());
+    EXPECT_FALSE(input->latestFrame().empty());
+    EXPECT_GE(input->picturesTaken(), 9u * kFps);
+    EXPECT_EQ(linesWith(app, "has ended"), 0u);
 }
 
 TEST(TrackerDatasetBasesTest, PairsOfFilesGiveOneBaseEach) {

@@ -73,6 +73,41 @@ TEST_F(VideoFileFrameSourceTest, TheSameTimesGiveTheSameFrames) {
     EXPECT_TRUE(std::is_sorted(slow.begin(), slow.end()));
 }
 
+TEST_F(VideoFileFrameSourceTest, ALoopingSourceStartsAgainAtTheEndAndNeverEnds) {
+    ASSERT_TRUE(ok);
+    std::string error;
+    auto source = VideoFileFrameSource::open((dir / "count.avi").string(), error, true);
+    ASSERT_TRUE(source) << error;
+    // (app time, frame of the file expected): the clock runs on over the loops, 1 s per pass.
+    const std::vector<std::pair<double, int>> steps = {
+        {0.0, 0}, {0.9, 9}, {1.0, 0}, {1.35, 3}, {2.95, 9}, {3.05, 0},
+    };
+    for (const auto& [time, expected] : steps) {
+        const cv::Mat frame = source->poll(time);
+        ASSERT_FALSE(frame.empty()) << "t=" << time;
+        EXPECT_EQ(frameNumber(frame), expected) << "t=" << time;
+        EXPECT_FALSE(source->ended()) << "t=" << time;
+    }
+    EXPECT_EQ(source->loops(), 3);
+    EXPECT_EQ(source->frameIndex(), 30);
+    // No frame is handed out twice for one time.
+    EXPECT_TRUE(source->poll(3.05).empty());
+}
+
+TEST_F(VideoFileFrameSourceTest, ALoopingSourceWhoseFileIsGoneEndsInsteadOfSpinning) {
+    ASSERT_TRUE(ok);
+    std::string error;
+    auto source = VideoFileFrameSource::open((dir / "count.avi").string(), error, true);
+    ASSERT_TRUE(source) << error;
+    ASSERT_FALSE(source->poll(0.5).empty());
+    std::filesystem::remove(dir / "count.avi");
+    // The open file still gives its remaining frames; at its end it cannot be opened again.
+    EXPECT_FALSE(source->poll(0.9).empty());
+    EXPECT_TRUE(source->poll(1.2).empty());
+    EXPECT_TRUE(source->ended());
+    EXPECT_EQ(source->loops(), 0);
+}
+
 TEST(FrameSourceTest, UnopenableDevicesAreErrorsNamingThem) {
     ScratchFolder dir("bad");
     std::ofstream(dir / "text.mp4") << "not a video";

@@ -13,7 +13,7 @@
 #include "backends/sdl/SdlInput.h"
 #include "platform/App.h"
 #include "platform/input/TouchInput.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
@@ -139,8 +139,9 @@ TEST_F(SdlInputTest, AResizedWindowBecomesTheScreenSize) {
     tick();
     EXPECT_EQ(Screen::of(app).width(), 120);
     EXPECT_EQ(Screen::of(app).height(), 80);
-    // The UI lays itself out on the same size.
-    EXPECT_EQ(RectTransform::screenSize(app.settings()), Vec2(120, 80));
+    // The UI lays itself out on the same size; the settings keep the book's reference resolution.
+    EXPECT_EQ(RectTransform::screenSize(app), Vec2(120, 80));
+    EXPECT_EQ(RectTransform::screenSize(app.settings()), Vec2(kWidth, kHeight));
     motion(0, 0);
     tick();
     EXPECT_EQ(ui().position(), Vec2(0, 80));

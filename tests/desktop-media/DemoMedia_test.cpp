@@ -10,16 +10,19 @@ using namespace arbook::testing;
 
 namespace {
 
-// The demo book's videos and clips decode, and are as long as their sidecars say (the headless
-// backend, and with it every scenario, goes by the sidecars).
+// Every video and clip of the demo book decodes, and is as long as its sidecar says (the headless
+// backend, and with it every scenario, goes by the sidecars); every video has frames, every clip
+// has sound.
 TEST_F(DesktopMediaFixture, TheDemoMediaDecodeToTheirSidecarLengths) {
     const std::filesystem::path book = std::filesystem::path(ARBOOK_SOURCE_DIR) / "books/demo";
     int checked = 0;
-    for (const auto& folder : {book / "media", book / "shell/sfx"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(book)) {
             const auto file = entry.path();
             const auto ext = file.extension();
             if (ext != ".mp4" && ext != ".wav") continue;
+            // The camera video is the tracker's input, not content: it has no sidecar.
+            if (file.parent_path().filename() == "camera") continue;
             SCOPED_TRACE(file.string());
             double expected = 0;
             std::ifstream(file.string() + ".length") >> expected;
@@ -30,6 +33,7 @@ TEST_F(DesktopMediaFixture, TheDemoMediaDecodeToTheirSidecarLengths) {
                 ASSERT_TRUE(s) << error;
                 ASSERT_TRUE(settle([&] { return s->canPlay(); }));
                 EXPECT_NEAR(s->length(), expected, 1.0 / 15);
+                ASSERT_TRUE(s->currentFrame());
                 EXPECT_EQ(s->currentFrame()->width, 320);
             } else {
                 auto v = audio->open(file, error);
@@ -40,7 +44,7 @@ TEST_F(DesktopMediaFixture, TheDemoMediaDecodeToTheirSidecarLengths) {
             ++checked;
         }
     }
-    EXPECT_GE(checked, 20);
+    EXPECT_GE(checked, 24);
     EXPECT_FALSE(app.log().contains("", LogLevel::Error));
 }
 

@@ -33,7 +33,8 @@ struct Frame {
     explicit Frame(bool visible) {
         app.settings().set("screen.width", std::to_string(kSize));
         app.settings().set("screen.height", std::to_string(kSize));
-        display = DesktopDisplay::install(app, visible, error);
+        // A shown window would otherwise fit the display; these frames are of an exact size.
+        display = DesktopDisplay::install(app, visible, error, WindowRequest{kSize, kSize, false});
     }
     // A camera at z = -5 looking along +Z, drawing the layers of `mask` after those of lower depth.
     void addCamera(int mask, float depth) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/sdl/text/AssetFiles.h"
+#include "backends/sdl/text/SpriteCache.h"
 #include "platform/Settings.h"
 
 namespace arbook {
@@ -33,6 +34,29 @@ TEST(AssetFilesTest, TheUiFontSettingNamesAMachineFontOrABookAsset) {
     EXPECT_EQ(uiFontSetting(s), "/books/demo/fonts/thai.ttf");
     s.set("ui.font", "../../fonts/thai.ttf");
     EXPECT_EQ(uiFontSetting(s), "");
+}
+
+}  // namespace
+}  // namespace arbook
+
+namespace arbook {
+namespace {
+
+// Every picture of the demo book is a PNG that decodes (a text file named .png would draw as a
+// plain rectangle).
+TEST(DemoPictures, EveryPictureOfTheDemoBookDecodes) {
+    const std::filesystem::path book = std::filesystem::path(ARBOOK_SOURCE_DIR) / "books/demo";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(book)) {
+        if (entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(entry.path().string());
+        RgbaImage image;
+        std::string error;
+        EXPECT_TRUE(readPng(entry.path(), image, error)) << error;
+        EXPECT_FALSE(image.empty());
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 }  // namespace

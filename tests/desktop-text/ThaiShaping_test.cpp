@@ -103,6 +103,22 @@ TEST_F(ThaiShapingTest, CharactersMissingFromTheThaiFontComeFromTheLatinOne) {
     EXPECT_TRUE(glyphs[2].font->hasChar(U'A'));
 }
 
+TEST_F(ThaiShapingTest, ChineseAndJapaneseComeFromTheCjkFont) {
+    for (const char* name : {"中文", "日本語"}) {
+        SCOPED_TRACE(name);
+        const auto glyphs = shapeText(name, chain);
+        ASSERT_FALSE(glyphs.empty());
+        for (const auto& g : glyphs) {
+            EXPECT_NE(g.glyph, 0u);  // not the missing-glyph box
+            EXPECT_EQ(g.font->file(), FontLibrary::kCjkFont);
+        }
+    }
+    // Thai and Latin keep their fonts.
+    const auto thai = shapeText("ก", chain);
+    ASSERT_EQ(thai.size(), 1u);
+    EXPECT_EQ(thai[0].font->file(), FontLibrary::kThaiFont);
+}
+
 TEST_F(ThaiShapingTest, AMissingFontIsReportedByNameAndTheChainGoesOn) {
     const auto withMissing = fonts.chain({"/nonexistent/Missing.ttf"}, kSize);
     EXPECT_NE(errors.find("/nonexistent/Missing.ttf"), std::string::npos) << errors;

@@ -19,7 +19,7 @@
 #include "platform/physics/LineRenderer.h"
 #include "platform/physics/MeshFilter.h"
 #include "platform/physics/Renderer.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/tracker/CameraFeed.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -187,6 +187,19 @@ using test::writeText;
 
 const RgbaPixel kBluePixel{0, 0, 255, 255};
 
+// A model's face turned to the camera shows its colour within a few levels: the key light comes
+// from a little above the camera and adds a faint highlight (boxes keep their exact colours).
+constexpr int kLitTolerance = 12;
+::testing::AssertionResult litNear(RgbaPixel actual, RgbaPixel expected) {
+    const auto off = [](int a, int b) { return std::abs(a - b) > kLitTolerance; };
+    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) || actual.a != expected.a) {
+        return ::testing::AssertionFailure() << "pixel " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
+                                             << "," << int(actual.a) << " is not near " << int(expected.r) << ","
+                                             << int(expected.g) << "," << int(expected.b) << "," << int(expected.a);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A picture of `width` x `height` whose left half is `left` and right half `right`.
 RgbaImage halves(int width, int height, RgbaPixel left, RgbaPixel right) {
     RgbaImage image{width, height, {}};
@@ -238,14 +251,14 @@ TEST_F(GlRendererTest, GltfCubeWithARedBaseColourFillsItsPixels) {
     addCamera("MarkerCamera", -1, 0);
     Renderer& r = addCube(0, {1, 1, 1, 1});
     r.node().addComponent<MeshFilter>().mesh = {"models/cube.gltf"};
-    EXPECT_EQ(frameCentre(), kRedPixel);
+    EXPECT_TRUE(litNear(frameCentre(), kRedPixel));
     const RgbaImage shot = display->screenshot();
     for (auto [x, y] : {std::pair{kSize / 2 - 4, kSize / 2 - 4}, {kSize / 2 + 4, kSize / 2 + 4}})
-        EXPECT_EQ(shot.atScreen(x, y), kRedPixel) << x << "," << y;
+        EXPECT_TRUE(litNear(shot.atScreen(x, y), kRedPixel)) << x << "," << y;
     EXPECT_EQ(shot.atScreen(kSize / 2 + 12, kSize / 2), kBlackPixel);  // beside the cube
     // The material colour tints the model's own colour: no red in it leaves nothing.
     r.setColor({0, 1, 1, 1});
-    EXPECT_EQ(frameCentre(), kBlackPixel);
+    EXPECT_TRUE(litNear(frameCentre(), kBlackPixel));
 }
 
 TEST_F(GlRendererTest, GltfNodeTransformMovesTheModel) {
@@ -255,12 +268,12 @@ TEST_F(GlRendererTest, GltfNodeTransformMovesTheModel) {
     addCube(0, {1, 1, 1, 1}).node().addComponent<MeshFilter>().mesh = {"moved.gltf"};
     EXPECT_EQ(frameCentre(), kBlackPixel);
     const RgbaImage shot = display->screenshot();
-    EXPECT_EQ(shot.atScreen(kSize / 2 + 18, kSize / 2), kRedPixel);  // the face turned to the camera
+    EXPECT_TRUE(litNear(shot.atScreen(kSize / 2 + 18, kSize / 2), kRedPixel));  // the face turned to the camera
     // The side facing the screen centre is seen slanted: lit less, but still the model's red.
     const RgbaPixel side = shot.atScreen(kSize / 2 + 10, kSize / 2);
     EXPECT_GT(side.r, 40);
     EXPECT_LT(side.r, 200);
-    EXPECT_EQ(side.g, 0);
+    EXPECT_LE(side.g, kLitTolerance);
 }
 
 TEST_F(GlRendererTest, BadModelIsAnErrorNamingTheFileAndTheBoxIsDrawn) {
@@ -286,8 +299,8 @@ TEST_F(GlRendererTest, TexturedQuadShowsTheTexturesColoursWhereTheyLie) {
     r.node().addComponent<MeshFilter>().mesh = {"quad.gltf"};
     frameCentre();
     const RgbaImage shot = display->screenshot();
-    EXPECT_EQ(shot.atScreen(kSize / 2 - 6, kSize / 2), kRedPixel);
-    EXPECT_EQ(shot.atScreen(kSize / 2 + 6, kSize / 2), kBluePixel);
+    EXPECT_TRUE(litNear(shot.atScreen(kSize / 2 - 6, kSize / 2), kRedPixel));
+    EXPECT_TRUE(litNear(shot.atScreen(kSize / 2 + 6, kSize / 2), kBluePixel));
 }
 
 TEST_F(GlRendererTest, LineCoversAPixelOnItAndNotOneBesideIt) {

@@ -64,7 +64,9 @@ TestMesh cubeMesh() {
                 m.positions.push_back(n * 0.5f + corner);
                 m.normals.push_back(n);
             }
-            for (std::uint16_t i : {0, 1, 2, 0, 2, 3}) m.indices.push_back(static_cast<std::uint16_t>(base + i));
+            // Counter-clockwise as seen from outside, as glTF wants front faces.
+            static constexpr std::uint16_t kOutward[] = {0, 1, 2, 0, 2, 3}, kInward[] = {0, 2, 1, 0, 3, 2};
+            for (std::uint16_t i : sign > 0 ? kOutward : kInward) m.indices.push_back(static_cast<std::uint16_t>(base + i));
         }
     }
     return m;
@@ -75,7 +77,7 @@ TestMesh quadMesh() {
     m.positions = {{1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, -1, 0}};
     m.normals.assign(4, Vec3(0, 0, -1));
     m.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    m.indices = {0, 1, 2, 0, 2, 3};
+    m.indices = {0, 2, 1, 0, 3, 2};  // counter-clockwise as seen from -Z
     return m;
 }
 
@@ -101,6 +103,8 @@ nlohmann::json gltfOf(const TestMesh& mesh, const Color& baseColor, const Vec3& 
     const std::size_t indexView = addView(indexOffset, mesh.indices.size() * 2);
     accessors.push_back({{"bufferView", indexView}, {"componentType", 5123}, {"count", mesh.indices.size()}, {"type", "SCALAR"}});
     json node = {{"mesh", 0}};
+    json pbr = {{"baseColorFactor", {baseColor.r, baseColor.g, baseColor.b, baseColor.a}}, {"metallicFactor", 0.0}};
+    json material = {{"pbrMetallicRoughness", pbr}};
     if (translation != Vec3(0, 0, 0)) node["translation"] = {translation.x, translation.y, translation.z};
     return {
         {"asset", {{"version", "2.0"}}},
@@ -108,7 +112,7 @@ nlohmann::json gltfOf(const TestMesh& mesh, const Color& baseColor, const Vec3& 
         {"scenes", {{{"nodes", {0}}}}},
         {"nodes", {node}},
         {"meshes", {{{"primitives", {{{"attributes", attributes}, {"indices", accessors.size() - 1}, {"material", 0}}}}}}},
-        {"materials", {{{"pbrMetallicRoughness", {{"baseColorFactor", {baseColor.r, baseColor.g, baseColor.b, baseColor.a}}}}}}},
+        {"materials", json::array({material})},
         {"accessors", accessors},
         {"bufferViews", views},
         {"buffers", {{{"byteLength", buffer.size()}, {"uri", "data:application/octet-stream;base64," + base64(buffer)}}}},

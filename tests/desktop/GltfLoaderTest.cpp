@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
+
 #include "GltfFixture.h"
 #include "backends/sdl/render/GltfLoader.h"
+#include "backends/sdl/render/ModelPose.h"
 #include "backends/sdl/render/Shapes.h"
 
 namespace arbook {
@@ -41,8 +45,14 @@ TEST_F(GltfLoaderTest, CubeComesWithItsColourTrianglesAndNodeTransform) {
     EXPECT_EQ(p.indices.size(), 36u);
     EXPECT_EQ(p.baseColor, (Color{1, 0, 0, 1}));
     EXPECT_EQ(p.image, -1);
-    // The node's translation is applied to every vertex.
-    for (const MeshVertex& v : p.vertices) EXPECT_NEAR(std::abs(v.position.x - 2), 0.5f, 1e-6f);
+    // The node's translation is applied to every vertex, and glTF's right-handed axes become the
+    // scene's left-handed ones: X negated, with the normals, so each side face still faces outwards.
+    for (const MeshVertex& v : p.vertices) {
+        EXPECT_NEAR(std::abs(v.position.x + 2), 0.5f, 1e-6f);
+        if (std::abs(v.normal.x) > 0.5f) {
+            EXPECT_EQ(v.normal.x > 0, v.position.x + 2 > 0);
+        }
+    }
 }
 
 TEST_F(GltfLoaderTest, BrokenFilesAreRefusedWithAnErrorNamingThem) {
@@ -181,10 +191,116 @@ TEST(DemoModelsTest, EveryModelOfTheDemoBookLoadsWithItsPictures) {
             // Every model lies within a unit of its node, which stands at its centre.
             for (const MeshVertex& v : p.vertices) EXPECT_LE(glm::length(v.position), 1.0f);
         }
-        const bool textured = entry.path().stem() == "die" || entry.path().stem() == "page";
+        const std::string stem = entry.path().stem().string();
+        const bool textured = stem == "die" || stem == "page" || stem == "crate" || stem == "leaf";
         EXPECT_EQ(model->primitives[0].image >= 0, textured);
     }
-    EXPECT_EQ(seen, 6);
+    EXPECT_EQ(seen, 10);
+}
+
+// The demo book's exported-style models as the reader gives them to the renderer.
+class ContentModelDataTest : public ::testing::Test {
+protected:
+    static ModelData load(const char* name) {
+        const fs::path models = fs::path(ARBOOK_SOURCE_DIR) / "books/demo/models";
+        std::string error;
+        auto data = loadGltfModel(models / name, models, error);
+        EXPECT_TRUE(data) << error;
+        return data ? *data : ModelData{};
+    }
+};
+
+TEST_F(ContentModelDataTest, MaterialsSkinsAndAnimationsComeAsTheFileSays) {
+    const ModelData arm = load("arm.gltf");
+    ASSERT_EQ(arm.skins.size(), 1u);
+    EXPECT_EQ(arm.skins[0].joints, (std::vector<int>{1, 2}));
+    ASSERT_EQ(arm.animations.size(), 1u);
+    EXPECT_EQ(arm.animations[0].name, "Bend");
+    EXPECT_FLOAT_EQ(arm.animations[0].length, 2.0f);
+    ASSERT_EQ(arm.primitives.size(), 1u);
+    EXPECT_EQ(arm.primitives[0].skin, 0);
+    // Halfway up, the arm's vertices are shared by both joints.
+    bool shared = false;
+    for (const MeshVertex& v : arm.primitives[0].vertices) shared = shared || (v.weights.x == 0.5f && v.weights.y == 0.5f);
+    EXPECT_TRUE(shared);
+    // At 1 s the elbow (at the centre) has turned 90 degrees about +Z: the forearm's tip at (0, 0.5)
+    // goes to (-0.5, 0); the upper arm's foot stays at (0, -0.5).
+    const std::vector<Mat4> at1 = nodeWorlds(arm, &arm.animations[0], 1.0f);
+    const Vec3 tip = Vec3(at1[2] * arm.skins[0].inverseBind[1] * glm::vec4(0, 0.5f, 0, 1));
+    EXPECT_NEAR(tip.x, -0.5f, 1e-4);
+    EXPECT_NEAR(tip.y, 0.0f, 1e-4);
+    const Vec3 foot = Vec3(at1[1] * arm.skins[0].inverseBind[0] * glm::vec4(0, -0.5f, 0, 1));
+    EXPECT_NEAR(foot.y, -0.5f, 1e-4);
+
+    const ModelMaterial crate = load("crate.gltf").primitives.at(0).material;
+    EXPECT_TRUE(crate.baseColorTexture.present());
+    EXPECT_TRUE(crate.metallicRoughnessTexture.present());
+    EXPECT_TRUE(crate.normalTexture.present());
+    EXPECT_TRUE(crate.occlusionTexture.present());
+    EXPECT_TRUE(crate.emissiveTexture.present());
+    EXPECT_EQ(crate.emissive, Vec3(1.0f, 0.8f, 0.3f));
+
+    const ModelMaterial pane = load("pane.gltf").primitives.at(0).material;
+    EXPECT_EQ(pane.alphaMode, AlphaMode::Blend);
+    const ModelMaterial leaf = load("leaf.gltf").primitives.at(0).material;
+    EXPECT_EQ(leaf.alphaMode, AlphaMode::Mask);
+    EXPECT_FLOAT_EQ(leaf.alphaCutoff, 0.5f);
+    EXPECT_TRUE(leaf.doubleSided);
+    EXPECT_FALSE(pane.unlit);
+}
+
+TEST_F(GltfLoaderTest, TextureTransformAndUnlitAreRead) {
+    nlohmann::json j = gltfOf(cubeMesh(), {1, 1, 1, 1});
+    const fs::path models = fs::path(ARBOOK_SOURCE_DIR) / "books/demo/models";
+    std::ifstream in(models / "leaf.gltf");
+    const nlohmann::json leaf = nlohmann::json::parse(in);
+    j["images"] = leaf["images"];
+    j["samplers"] = leaf["samplers"];
+    j["textures"] = leaf["textures"];
+    j["materials"][0]["extensions"]["KHR_materials_unlit"] = nlohmann::json::object();
+    j["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {
+        {"index", 0}, {"extensions", {{"KHR_texture_transform", {{"offset", {0.5, 0.25}}, {"scale", {2, 4}}}}}}};
+    std::string error;
+    const auto data = loadGltfModel(write("transformed.gltf", j), root, error);
+    ASSERT_TRUE(data) << error;
+    const ModelMaterial& m = data->primitives.at(0).material;
+    EXPECT_TRUE(m.unlit);
+    const glm::vec3 corner = m.baseColorTexture.uvTransform * glm::vec3(1, 1, 1);  // scaled, then moved
+    EXPECT_FLOAT_EQ(corner.x, 2.5f);
+    EXPECT_FLOAT_EQ(corner.y, 4.25f);
+}
+
+TEST_F(GltfLoaderTest, BrokenSkinsAndAnimationsAreRefusedWithAnErrorNamingThem) {
+    const fs::path models = fs::path(ARBOOK_SOURCE_DIR) / "books/demo/models";
+    std::ifstream in(models / "arm.gltf");
+    const nlohmann::json arm = nlohmann::json::parse(in);
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"joint node missing", [](nlohmann::json& j) { j["skins"][0]["joints"][1] = 99; }, "names a joint node that does not exist"},
+        {"too many joints", [](nlohmann::json& j) {
+             for (int i = 0; i < 130; ++i) j["skins"][0]["joints"].push_back(1);
+         }, "joints (1 to 128 can be drawn)"},
+        {"vertex names a joint the skin lacks", [](nlohmann::json& j) { j["skins"][0]["joints"] = {1}; j["skins"][0].erase("inverseBindMatrices"); },
+         "names a joint its skin does not have"},
+        {"key times going back", [](nlohmann::json& j) {
+             // The times accessor is read from the buffer: point it at the rotations' floats instead.
+             const int times = j["animations"][0]["samplers"][0]["input"];
+             const int turns = j["animations"][0]["samplers"][0]["output"];
+             j["accessors"][times]["bufferView"] = j["accessors"][turns]["bufferView"];
+         }, "its key times are not ascending"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = arm;
+        c.breakIt(j);
+        std::string error;
+        EXPECT_FALSE(loadGltfModel(write("broken_arm.gltf", j), root, error)) << c.what;
+        EXPECT_THAT(error, HasSubstr("broken_arm.gltf")) << c.what;
+        EXPECT_THAT(error, HasSubstr(c.message)) << c.what << ": " << error;
+    }
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include "backends/sim/gui/RecordingGui.h"
 #include "backends/sim/gui/SimGui.h"
+#include "backends/sim/input/SimInput.h"
 #include "platform/App.h"
 #include "platform/Registry.h"
 #include "platform/gui/FormulaText.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/GuiDrawing.h"
+#include "platform/input/TouchInput.h"
 
 using namespace arbook;
 
@@ -135,6 +138,106 @@ TEST_F(GuiTest, ClickGoesToTheFirstButtonUnderItAndOutsideClicksAreDropped) {
     tick();  // a dropped click does not reach a button drawn there later
     EXPECT_EQ(b, 1);
     EXPECT_EQ(gui.clicksArmed(), 0u);
+}
+
+// The headless GUI takes its clicks from the app's touches by the same rule as the desktop's: a press
+// clicks a button when it goes down and comes up inside it.
+TEST(GuiTouchClicks, APressClicksAButtonOnlyWhenItGoesDownAndComesUpInsideIt) {
+    const struct {
+        const char* name;
+        Vec2 down, up;  // GUI pixels
+        bool cancel;
+        int clicks;
+    } cases[] = {
+        {"down and up inside", {120, 110}, {150, 130}, false, 1},
+        {"down inside, up outside", {120, 110}, {300, 130}, false, 0},
+        {"down outside, up inside", {20, 20}, {150, 130}, false, 0},
+        {"taken away", {120, 110}, {150, 130}, true, 0},
+        {"on the top-left corner", {100, 100}, {100, 100}, false, 1},
+        {"on the right edge", {180, 110}, {180, 110}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        App app;
+        app.settings().set("screen.height", "600");
+        TouchInput& touches = installSimInput(app);
+        RecordingGui& gui = installSimGui(app);
+        int clicks = 0;
+        auto& p = app.createNode("painter").addComponent<Painter>();
+        p.paint = [&clicks](Gui& g) {
+            if (g.button({100, 100, 80, 40}, "OK")) ++clicks;
+        };
+        // Touches are screen pixels, y up: GUI y 110 is screen y 490.
+        touches.down(0, {c.down.x, 600 - c.down.y});
+        app.tick(1.0 / 60);
+        touches.moveTo(0, {c.up.x, 600 - c.up.y});
+        if (c.cancel) {
+            touches.cancel(0);
+        } else {
+            touches.up(0);
+        }
+        app.tick(1.0 / 60);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(gui.findButton("OK")->clicked, c.clicks == 1);
+        app.tick(1.0 / 60);
+        EXPECT_EQ(clicks, c.clicks) << "a click is reported once";
+    }
+}
+
+TEST(GuiDrawingTest, ButtonsLabelsAndLinesBecomeQuadsAndTextRunsOnTheScreen) {
+    GuiCommand button;
+    button.kind = GuiCommand::Kind::Button;
+    button.rect = {10, 20, 100, 40};
+    button.text = "OK";
+    button.style.color = {2, 0.5f, 1, 1};  // clamped when drawn
+    GuiCommand label;
+    label.kind = GuiCommand::Kind::Label;
+    label.rect = {0, 0, 50, 20};
+    label.text = "caption";
+    label.style.labelFontSize = 30;
+    label.style.font = AssetPath{"fonts/thai.ttf"};
+    GuiCommand line;
+    line.kind = GuiCommand::Kind::Line;
+    line.from = {0, 100};
+    line.to = {10, 100};
+    line.lineColor = {0, 1, 0, 1};
+    line.lineWidth = 4;
+    GuiCommand empty = line;
+    empty.to = empty.from;  // no length: nothing
+
+    const DisplayList l = guiDisplayList({button, label, line, empty}, 200);
+    using Kind = DrawCommand::Kind;
+    ASSERT_EQ(l.size(), 5u);
+    // The button: edge over its rectangle (GUI y 20..60 is screen y 140..180), face a pixel inside.
+    EXPECT_EQ(l.commands[0].kind, Kind::Quad);
+    EXPECT_EQ(l.commands[0].corners[0], Vec2(10, 140));
+    EXPECT_EQ(l.commands[0].corners[2], Vec2(110, 180));
+    EXPECT_EQ(l.commands[1].corners[0], Vec2(11, 141));
+    EXPECT_EQ(l.commands[1].corners[2], Vec2(109, 179));
+    EXPECT_EQ(l.commands[1].colors[0].g, 0.22f * 0.5f);
+    EXPECT_EQ(l.commands[1].colors[0].r, 0.22f);
+    const DrawCommand& caption = l.commands[2];
+    EXPECT_EQ(caption.kind, Kind::Text);
+    EXPECT_EQ(caption.text, "OK");
+    EXPECT_EQ(caption.fontSize, kGuiDefaultButtonFontSize);
+    EXPECT_EQ(caption.horizontal, HorizontalAlign::Center);
+    EXPECT_EQ(caption.vertical, VerticalAlign::Middle);
+    EXPECT_EQ(caption.color, (Color{1, 0.5f, 1, 1}));
+    EXPECT_EQ(caption.node, nullptr);
+    // The label from its top-left corner, in the skin's font and size.
+    const DrawCommand& text = l.commands[3];
+    EXPECT_EQ(text.kind, Kind::Text);
+    EXPECT_EQ(text.fontSize, 30);
+    EXPECT_EQ(text.font.path, "fonts/thai.ttf");
+    EXPECT_EQ(text.horizontal, HorizontalAlign::Left);
+    EXPECT_EQ(text.vertical, VerticalAlign::Top);
+    EXPECT_EQ(text.frame.corners()[3], Vec2(0, 200));
+    // The line: 4 pixels wide about screen y 100, in its own colour.
+    const DrawCommand& band = l.commands[4];
+    EXPECT_EQ(band.kind, Kind::Quad);
+    EXPECT_EQ(band.corners[0], Vec2(0, 98));
+    EXPECT_EQ(band.corners[2], Vec2(10, 102));
+    EXPECT_EQ(band.colors[0], (Color{0, 1, 0, 1}));
 }
 
 TEST(GuiRect, ContainsTheTopAndLeftEdgesOnly) {

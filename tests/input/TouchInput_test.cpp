@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "backends/sim/input/SimInput.h"
-#include "backends/sim/input/TouchScript.h"
+#include "platform/input/TouchScript.h"
 #include "platform/App.h"
 #include "platform/input/TouchInput.h"
 

@@ -10,7 +10,7 @@
 #include "platform/App.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Camera.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 #include "platform/physics/SphereCollider.h"
 
 using namespace arbook;
@@ -55,7 +55,7 @@ protected:
     // Puts the part where it shows at screen point `p`.
     void placeAt(Vec2 p) {
         const Screen& s = Screen::of(app);
-        part.setPosition(Vec3(static_cast<float>(s.width()) / 2 - p.x, p.y - static_cast<float>(s.height()) / 2, 10));
+        part.setPosition(Vec3(p.x - static_cast<float>(s.width()) / 2, p.y - static_cast<float>(s.height()) / 2, 10));
     }
     InteractiveLabel& label(Vec2 at, const std::string& text = "Heart") {
         placeAt(at);

@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "backends/bullet/InstallBulletPhysics.h"
 #include "backends/sim/media/SimMedia.h"
+#include "common/SystemLanguage.h"
 #include "marker/ChangeSound.h"
 #include "marker/MarkerFixture.h"
 #include "marker/ZoomPlane.h"
 #include "platform/media/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ColliderInput.h"
-#include "shell/SystemLanguage.h"
 
 namespace arbook::test {
 namespace {
@@ -37,6 +39,46 @@ TEST_F(LockAdjustTest, MoveLeftIsWorldSpaceWhileMoveRightFollowsTheParent) {
     lock->MoveRight();
     expectNear(content.localPosition() - parent.inverseTransformPoint(before), Vec3(1, 0, 0));
     expectNear(content.position() - before, parent.transformDirection(Vec3(2, 0, 0)));
+}
+
+// Each move and turn of the lock screen goes the way its button says, as the lock camera shows it.
+// Moves: the content's origin. Left and right turns: the content's facing (its +Z, which looks the
+// way the camera does) swings that way. Up and down turns: the side of the content facing the viewer
+// (its -Z) goes that way.
+TEST_F(LockAdjustTest, EachMoveAndTurnGoesTheWayItsLabelSaysOnScreen) {
+    const Camera& camera = *lock->posCam;
+    Node& onLock = *lock->onLock;
+    onLock.setLocalPosition(Vec3(0, 0, 10));
+    Node& content = app.createNode("Content", &onLock);
+    SystemLock::content = &content;
+    lock->moveFactor = 0.5f;
+    lock->rotateFactor = 20;
+    const auto screenOf = [&](const Vec3& world) { return Vec2(camera.worldToScreenPoint(world)); };
+    const auto origin = [&] { return screenOf(content.position()); };
+    const auto facing = [&] { return screenOf(content.position() + content.forward()); };
+    const auto nearSide = [&] { return screenOf(content.position() - content.forward()); };
+    const struct {
+        const char* name;
+        void (SystemLock::*step)();
+        std::function<Vec2()> probe;
+        Vec2 way;  // the way the probe must go on screen
+    } cases[] = {
+        {"MoveLeft", &SystemLock::MoveLeft, origin, {-1, 0}},     {"MoveRight", &SystemLock::MoveRight, origin, {1, 0}},
+        {"MoveUp", &SystemLock::MoveUp, origin, {0, 1}},          {"MoveDown", &SystemLock::MoveDown, origin, {0, -1}},
+        {"RotateLeft", &SystemLock::RotateLeft, facing, {-1, 0}}, {"RotateRight", &SystemLock::RotateRight, facing, {1, 0}},
+        {"RotateUp", &SystemLock::RotateUp, nearSide, {0, 1}},    {"RotateDown", &SystemLock::RotateDown, nearSide, {0, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.setLocalPosition(Vec3(0));
+        content.setLocalRotation(kIdentityRotation);
+        const Vec2 before = c.probe();
+        (lock->*c.step)();
+        const Vec2 moved = c.probe() - before;
+        // Clearly the labelled way (at least 10 pixels), and mostly along it.
+        EXPECT_GT(glm::dot(moved, c.way), 10.0f);
+        EXPECT_GT(glm::dot(moved, c.way), 2 * std::abs(glm::dot(moved, Vec2(c.way.y, c.way.x))));
+    }
 }
 
 TEST_F(LockAdjustTest, ScaleDownPassesZeroAndTurnsAreInTheNodesOwnFrame) {

@@ -1,4 +1,4 @@
-#include "media/MultimediaManager.h"
+#include "common/MultimediaManager.h"
 
 #include <gtest/gtest.h>
 

@@ -92,6 +92,8 @@ TEST(PollSystem, CheckingBuildsTheValidationLines) {
         SCOPED_TRACE(row.message);
         Form f;
         f.fill(row.name, row.school);
+        // A form that passes the check is sent, and the service takes it.
+        f.http.reply(kPath, 200, R"({"status":"200","message":"ok"})");
         f.poll->Submit();
         f.frames();
         EXPECT_EQ(f.poll->errorMsg, row.message);
@@ -131,7 +133,8 @@ TEST(PollSystem, OnlyStatus200Registers) {
         {R"({"status":"200","message":"ok"})", true, ""},
         {R"({"status":200,"message":"ok"})", true, ""},
         {R"({"status":"success","message":"already known"})", false, "already known"},
-        {R"({"status":"404"})", false, ""},
+        // A refusal without words still says that the registration failed.
+        {R"({"status":"404"})", false, PollSystem::kRefusedMessage},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.body);
@@ -169,7 +172,7 @@ TEST(PollSystem, ARegistrationTheStoreCannotKeepGoesOnAndSaysWhy) {
     EXPECT_TRUE(f.app.log().contains("the registration could not be stored on this device", LogLevel::Error));
 }
 
-TEST(PollSystem, NetworkFailureAndNonJsonChangeNothing) {
+TEST(PollSystem, NetworkFailureAndNonJsonStoreNothingAndSaySo) {
     for (bool down : {true, false}) {
         Form f;
         f.fill("ก", "ข");
@@ -178,7 +181,9 @@ TEST(PollSystem, NetworkFailureAndNonJsonChangeNothing) {
         f.poll->Submit();
         f.frames();
         EXPECT_FALSE(f.prefs.has("Poll"));
-        EXPECT_FALSE(f.panel.activeSelf());
+        EXPECT_TRUE(f.panel.activeSelf());
+        EXPECT_EQ(f.msg.text, PollSystem::kNotSentMessage);
+        EXPECT_EQ(f.name.text, "ก");  // the form stays filled in, ready to be sent again
         EXPECT_TRUE(f.scenesAsked.empty());
         EXPECT_EQ(f.logged("<html>oops</html>"), !down);
         EXPECT_EQ(f.logged("Status ==> "), false);

@@ -6,7 +6,7 @@
 #include "platform/App.h"
 #include "platform/physics/Camera.h"
 #include "platform/physics/Cameras.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 
 using namespace arbook;
 using arbook::test::expectVec;
@@ -29,9 +29,38 @@ TEST_F(CameraTest, PointStraightAheadLandsAtTheScreenCentre) {
     expectVec(cam.worldToScreenPoint(ahead), {540, 960, 7}, 1e-3f);
 }
 
+TEST_F(CameraTest, PlusXIsRightOfTheCentreAndTheViewMatrixAgrees) {
+    // Left-handed: a camera at the origin looking along +Z sees +X to the right and +Y up, and the
+    // renderer's matrices put the point where worldToScreenPoint does.
+    const struct {
+        Vec3 world;
+        bool right, up;
+    } cases[] = {{{1, 0, 10}, true, false}, {{-1, 0, 10}, false, false}, {{1, 1, 960}, true, true}, {{-2, 3, 5}, false, true}};
+    for (const auto& c : cases) {
+        const Vec3 p = cam.worldToScreenPoint(c.world);
+        EXPECT_EQ(p.x > 540, c.right) << c.world.x;
+        if (c.world.y != 0) {
+            EXPECT_EQ(p.y > 960, c.up) << c.world.y;
+        }
+        const Vec4 clip = cam.projectionMatrix() * cam.viewMatrix() * Vec4(c.world, 1);
+        EXPECT_NEAR((clip.x / clip.w + 1) * 540, p.x, 1e-2f);
+        EXPECT_NEAR((clip.y / clip.w + 1) * 960, p.y, 1e-2f);
+    }
+    // Turned, the view matrix still agrees (and the point ahead stays at the centre in depth).
+    node.setLocalEulerAngles({15, 120, -30});
+    node.setLocalPosition({2, -1, 4});
+    for (const Vec3 world : {Vec3(1, 2, 3), Vec3(-4, 0, 9)}) {
+        const Vec3 p = cam.worldToScreenPoint(world);
+        const Vec4 clip = cam.projectionMatrix() * cam.viewMatrix() * Vec4(world, 1);
+        if (p.z <= 0) continue;
+        EXPECT_NEAR((clip.x / clip.w + 1) * 540, p.x, 1e-2f);
+        EXPECT_NEAR((clip.y / clip.w + 1) * 960, p.y, 1e-2f);
+    }
+}
+
 TEST_F(CameraTest, OffAxisPointsLandWhereComputedByHand) {
     // With a 90 degree field of view the view at distance 10 is 10 high each way of the centre and
-    // 10 * 1080 / 1920 = 5.625 wide each way. The camera's right is its node's -X.
+    // 10 * 1080 / 1920 = 5.625 wide each way. The camera's right is its node's +X.
     cam.fieldOfView = 90;
     const struct {
         const char* name;
@@ -39,11 +68,11 @@ TEST_F(CameraTest, OffAxisPointsLandWhereComputedByHand) {
         Vec3 world;
         Vec3 screen;
     } cases[] = {
-        {"up and right", {0, 0, 0}, {-2.8125f, 5, 10}, {810, 1440, 10}},
-        {"down and left", {0, 0, 0}, {2.8125f, -5, 10}, {270, 480, 10}},
-        {"corner", {0, 0, 0}, {-5.625f, 10, 10}, {1080, 1920, 10}},
-        // Turned 90 degrees about Y the camera looks along +X and its right is +Z.
-        {"turned", {0, 90, 0}, {10, 5, 2.8125f}, {810, 1440, 10}},
+        {"up and right", {0, 0, 0}, {2.8125f, 5, 10}, {810, 1440, 10}},
+        {"down and left", {0, 0, 0}, {-2.8125f, -5, 10}, {270, 480, 10}},
+        {"corner", {0, 0, 0}, {5.625f, 10, 10}, {1080, 1920, 10}},
+        // Turned 90 degrees about Y the camera looks along +X and its right is -Z.
+        {"turned", {0, 90, 0}, {10, 5, -2.8125f}, {810, 1440, 10}},
         {"behind", {0, 0, 0}, {0, 0, -4}, {540, 960, -4}},
     };
     for (const auto& c : cases) {
@@ -58,8 +87,8 @@ TEST_F(CameraTest, OrthographicIgnoresDistance) {
     cam.orthographic = true;
     cam.orthographicSize = 5;
     node.setLocalPosition({0, 0, -2});
-    expectVec(cam.worldToScreenPoint({-1.40625f, 2.5f, 1}), {810, 1440, 3}, 1e-2f);
-    expectVec(cam.worldToScreenPoint({-1.40625f, 2.5f, 50}), {810, 1440, 52}, 1e-2f);
+    expectVec(cam.worldToScreenPoint({1.40625f, 2.5f, 1}), {810, 1440, 3}, 1e-2f);
+    expectVec(cam.worldToScreenPoint({1.40625f, 2.5f, 50}), {810, 1440, 52}, 1e-2f);
 }
 
 TEST_F(CameraTest, ScreenSizeComesFromTheSettings) {
@@ -68,7 +97,7 @@ TEST_F(CameraTest, ScreenSizeComesFromTheSettings) {
     square.settings().set("screen.height", "1000");
     auto& c = square.createNode("cam").addComponent<Camera>();
     c.fieldOfView = 90;
-    expectVec(c.worldToScreenPoint({-5, 0, 10}), {750, 500, 10}, 1e-2f);
+    expectVec(c.worldToScreenPoint({5, 0, 10}), {750, 500, 10}, 1e-2f);
     EXPECT_EQ(Screen::of(square).width(), 1000);
 }
 

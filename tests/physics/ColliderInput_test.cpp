@@ -36,7 +36,7 @@ class ColliderInputTest : public PhysicsTest {
 protected:
     Camera& cam = app.createNode("camera").addComponent<Camera>();
     BoxCollider& a = box("A", {0, 0, 10});
-    BoxCollider& b = box("B", {-3, 0, 10});  // the camera's right is -X
+    BoxCollider& b = box("B", {3, 0, 10});  // the camera's right is +X
     PointerRecorder& recA = a.node().addComponent<PointerRecorder>(events, "A");
     PointerRecorder& recB = b.node().addComponent<PointerRecorder>(events, "B");
     ColliderInput& input = ColliderInput::of(app);

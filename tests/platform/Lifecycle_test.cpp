@@ -257,3 +257,95 @@ TEST_F(LifecycleTest, DelayedDestructionHappensAtItsTime) {
     }
     EXPECT_EQ(frames, 30);
 }
+
+// The per-frame lists close the gaps that destroyed components leave: the ones that stay keep their
+// order, a component added later comes after them, and removing one never removes another.
+TEST_F(LifecycleTest, DestroyedComponentsLeaveTheOthersInTheirOrder) {
+    std::vector<Node*> nodes;
+    std::vector<HookRecorder*> recs;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+        nodes.push_back(&app.createNode(name));
+        recs.push_back(&nodes.back()->addComponent<HookRecorder>(t, name));
+        recs.back()->duringHook = "none";
+    }
+    app.tick(kFrame);
+    // A takes out C and E before their turn, D takes out B after its turn.
+    recs[0]->duringHook = "update";
+    recs[0]->during = [&] {
+        nodes[2]->destroy();
+        nodes[4]->destroy();
+    };
+    recs[3]->duringHook = "update";
+    recs[3]->during = [&] { nodes[1]->destroy(); };
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(),
+              "A:update C:disable C:destroy E:disable E:destroy B:update D:update B:disable B:destroy F:update "
+              "A:late D:late F:late A:gui D:gui F:gui");
+
+    Node& g = app.createNode("G");
+    g.addComponent<HookRecorder>(t, "G");
+    app.tick(kFrame);
+    nodes[3]->destroy();
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(), "A:update F:update G:update A:late F:late G:late A:gui F:gui G:gui");
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItsStartNeverStarts) {
+    Node& a = app.createNode("A");
+    auto& ra = a.addComponent<HookRecorder>(t, "A");
+    Node& b = app.createNode("B");
+    b.addComponent<HookRecorder>(t, "B");
+    Node& c = app.createNode("C");
+    c.addComponent<HookRecorder>(t, "C");
+    Node& d = app.createNode("D");
+    d.addComponent<HookRecorder>(t, "D");
+    b.destroy();  // queued for its start, gone before it
+    // A's start takes out C, queued after it, and adds E, which starts a frame later.
+    ra.duringHook = "start";
+    ra.during = [&] {
+        c.destroy();
+        app.createNode("E").addComponent<HookRecorder>(t, "E");
+    };
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(),
+              "A:start C:disable C:destroy E:create E:enable D:start A:update D:update A:late D:late A:gui D:gui");
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_EQ(t.joined(), "E:start A:update D:update E:update A:late D:late E:late A:gui D:gui E:gui");
+}
+
+TEST_F(LifecycleTest, ManyComponentsOnOneNodeEachRunOncePerFrame) {
+    Node& crowded = app.createNode("Crowded");
+    std::vector<HookRecorder*> recs;
+    for (int i = 0; i < 500; ++i) recs.push_back(&crowded.addComponent<HookRecorder>(t, std::to_string(i)));
+    // The first one switches every third of the others off during the first update.
+    recs[0]->duringHook = "update";
+    recs[0]->during = [&] {
+        for (std::size_t i = 3; i < recs.size(); i += 3) recs[i]->setEnabled(false);
+    };
+    app.tick(kFrame);
+    t.clear();
+    app.tick(kFrame);
+    std::size_t updates = 0;
+    std::string expected;
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+        if (i % 3 == 0 && i != 0) continue;
+        expected += (expected.empty() ? "" : " ") + std::to_string(i) + ":update";
+    }
+    std::string got;
+    for (const auto& line : t.lines) {
+        if (line.size() > 7 && line.compare(line.size() - 7, 7, ":update") == 0) {
+            got += (got.empty() ? "" : " ") + line;
+            ++updates;
+        }
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(updates, 334u);
+    crowded.destroy();
+    t.clear();
+    app.tick(kFrame);
+    EXPECT_TRUE(t.lines.empty()) << t.joined();
+}

@@ -130,3 +130,42 @@ TEST_F(TransformTest, ReparentIntoOwnSubtreeIsRefused) {
     EXPECT_EQ(child.parent(), &parent);
     EXPECT_EQ(parent.parent(), nullptr);
 }
+
+TEST(Geometry, LengthDotCrossAndNormalize) {
+    EXPECT_FLOAT_EQ(length(Vec2(3, 4)), 5.0f);
+    EXPECT_FLOAT_EQ(length(Vec3(2, 3, 6)), 7.0f);
+    EXPECT_FLOAT_EQ(dot(Vec3(1, 2, 3), Vec3(4, -5, 6)), 12.0f);
+    expectVec(cross(Vec3(1, 0, 0), Vec3(0, 1, 0)), {0, 0, 1});
+    expectVec(normalize(Vec3(0, -3, 4)), {0, -0.6f, 0.8f});
+    // A zero vector has no direction: it stays zero instead of turning into NaN.
+    expectVec(normalize(Vec3(0, 0, 0)), {0, 0, 0});
+}
+
+TEST(Geometry, LookRotationTurnsForwardOntoTheDirectionKeepingUp) {
+    const struct {
+        const char* name;
+        Vec3 forward;
+        Vec3 up;
+        Vec3 wantForward;
+        Vec3 wantUp;
+    } cases[] = {
+        {"straight ahead", {0, 0, 5}, {0, 1, 0}, {0, 0, 1}, {0, 1, 0}},
+        {"to the right", {2, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"up and back", {0, 1, -1}, {0, 1, 0}, {0, 0.70710678f, -0.70710678f}, {0, 0.70710678f, 0.70710678f}},
+        // Looking straight up or down, +Y cannot stay up: +Z takes its place.
+        {"straight up", {0, 3, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 1}},
+        {"straight down", {0, -1, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}},
+        {"other up", {1, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}},
+        {"along the up asked", {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Quat q = lookRotation(c.forward, c.up);
+        expectVec(q * Vec3(0, 0, 1), c.wantForward);
+        expectVec(q * Vec3(0, 1, 0), c.wantUp);
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+    }
+    // No direction, no turn.
+    const Quat none = lookRotation(Vec3(0, 0, 0));
+    expectVec(none * Vec3(1, 2, 3), {1, 2, 3});
+}

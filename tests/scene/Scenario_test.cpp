@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "TestTypes.h"
+#include "backends/sim/gui/SimGui.h"
+#include "backends/sim/input/SimInput.h"
 #include "runner/ScenarioRunner.h"
 
 using namespace arbook;
@@ -127,6 +129,7 @@ TEST_F(ScenarioTest, BadScenariosAreErrorsNotFailures) {
         {"unterminated quote", "start\nexpect log \"open\n", "unterminated quote"},
         {"unknown operation", "start\ncall A Target.Fly\n", "no operation \"Fly\""},
         {"bad call argument", "start\ncall A Target.Add x\n", "argument 1 must be int"},
+        {"click without a GUI", "start\nclick \"OK\"\n", "this run has no recorded GUI"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +137,17 @@ TEST_F(ScenarioTest, BadScenariosAreErrorsNotFailures) {
         EXPECT_EQ(run(c.text, out), 2) << out;
         EXPECT_NE(out.find(c.want), std::string::npos) << out;
     }
+}
+
+TEST_F(ScenarioTest, ClickingAGuiButtonThatWasNotDrawnIsAnError) {
+    std::ostringstream out;
+    ScenarioRunner runner(out);
+    runner.installPlatform = [](ScenarioRunner&, App& app) {
+        installSimInput(app);
+        installSimGui(app);
+    };
+    EXPECT_EQ(runner.runText("book book\nstart\nframes 1\nclick \"OK\"\n", "t.scenario", dir), 2) << out.str();
+    EXPECT_NE(out.str().find("no GUI button \"OK\" in the last frame"), std::string::npos) << out.str();
 }
 
 TEST_F(ScenarioTest, ExpectErrorAndNologLookAfterTheMark) {

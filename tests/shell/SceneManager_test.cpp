@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
+#include "common/SystemLanguage.h"
 #include "marker/SystemLock.h"
 #include "platform/storage/PreferenceStore.h"
-#include "shell/SystemLanguage.h"
 #include "shell/SystemModel.h"
 
 namespace arbook::testing {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "marker/RotateWithDrag.h"
+#include "platform/physics/Camera.h"
 #include "touch/TouchFixture.h"
 
 using namespace arbook;
@@ -112,6 +113,25 @@ TEST_F(RotateWithDragTest, TwoFingerDragPansContentAndTiltsThePivot) {
     tick();
     EXPECT_TURN(pivot.rotation(), tiltOf(30));
     EXPECT_NEAR(content.position().x, 1, 1e-5);
+}
+
+TEST_F(RotateWithDragTest, OnScreenTheContentFollowsTheFingers) {
+    // A camera in front of the content, looking at it along +Z.
+    Node& eyeNode = app.createNode("Eye");
+    eyeNode.setPosition({0, 0, -10});
+    const Camera& eye = eyeNode.addComponent<Camera>();
+    auto& r = turner();
+    r.isDragWithTwoFinger = true;
+    const auto screenX = [&](const Vec3& world) { return eye.worldToScreenPoint(world).x; };
+    // Two fingers to the right: the content goes right on the screen.
+    const float before = screenX(content.position());
+    drag2({100, 0});
+    EXPECT_GT(screenX(content.position()), before + 10);
+    liftAll();
+    // One finger to the right: the model's side that faces the camera (-Z) goes right with it.
+    const float side = screenX(model.position() - model.forward());
+    drag1({100, 0});
+    EXPECT_GT(screenX(model.position() - model.forward()), side + 10);
 }
 
 TEST_F(RotateWithDragTest, TwoFingerPanAveragesTheFingers) {

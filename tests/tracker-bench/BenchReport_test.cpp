@@ -54,6 +54,41 @@ TEST(BenchReport, EveryRecordHasEveryKey) {
     }
 }
 
+TEST(BenchReport, RealPairsCarryFoundAndTheErrorOnlyWhereThereIsATruth) {
+    RealPairResult withTruth, without, missing;
+    withTruth.name = "graf1 to graf3";
+    withTruth.available = withTruth.hasTruth = withTruth.found = withTruth.baselineFound = true;
+    withTruth.cornerError = 0.8;
+    withTruth.baselineCornerError = 1.7;
+    without.name = "box in box_in_scene";
+    without.available = without.baselineFound = true;
+    missing.name = "aero1 to aero3";
+    const nlohmann::json j = realPairsJson({withTruth, without, missing});
+    ASSERT_EQ(j.size(), 3u);
+    EXPECT_EQ(j[0]["name"], "graf1 to graf3");
+    EXPECT_EQ(j[0]["found"], true);
+    EXPECT_DOUBLE_EQ(j[0]["corner_error_px"].get<double>(), 0.8);
+    EXPECT_DOUBLE_EQ(j[0]["baseline_corner_error_px"].get<double>(), 1.7);
+    EXPECT_EQ(j[1]["found"], false);
+    EXPECT_TRUE(j[1]["corner_error_px"].is_null());
+    EXPECT_EQ(j[1]["baseline_found"], true);
+    EXPECT_EQ(j[2]["available"], false);
+    const std::string table = realPairsTable({withTruth, without, missing});
+    EXPECT_NE(table.find("graf1 to graf3: found 0.80 px / found 1.70 px"), std::string::npos) << table;
+    EXPECT_NE(table.find("box in box_in_scene: not found / found\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("aero1 to aero3: pictures not found"), std::string::npos) << table;
+}
+
+TEST(BenchReport, RealPairsWithoutTheirPicturesAreNotAvailable) {
+    const auto pairs = runRealPairs("/nonexistent-folder-for-the-bench");
+    ASSERT_FALSE(pairs.empty());
+    for (const RealPairResult& p : pairs) {
+        EXPECT_FALSE(p.available) << p.name;
+        EXPECT_FALSE(p.found) << p.name;
+        EXPECT_FALSE(p.cornerError) << p.name;
+    }
+}
+
 TEST(BenchReport, TableShowsBothAndTheRatio) {
     const std::string table = figuresTable(sample(), {});
     EXPECT_NE(table.find("tilt30"), std::string::npos);

@@ -56,6 +56,9 @@ TEST(TrackerMetrics, FiguresOfAHandMadeSequence) {
     EXPECT_DOUBLE_EQ(m.p5, 3.0 / 5);   // frames 1, 2, 7
     EXPECT_DOUBLE_EQ(m.p15, 4.0 / 5);  // and 3
     EXPECT_EQ(m.firstDetectFrames, 2);
+    // Corner errors of the posed frames: 0, 1, 1, 10, 20 (by shift): the middle one is a shift of 1.
+    EXPECT_DOUBLE_EQ(m.medianCornerPx, cornerError(shifted(page, 1.0), page));
+    EXPECT_GT(m.medianCornerPx, 0);
     // Still frames with a pose are off by +1, -1, +10: RMS about their mean 10/3.
     EXPECT_NEAR(m.jitterPx, std::sqrt((std::pow(1 - 10.0 / 3, 2) + std::pow(-1 - 10.0 / 3, 2) + std::pow(10 - 10.0 / 3, 2)) / 3), 1e-9);
     EXPECT_DOUBLE_EQ(m.statusAccuracy, 5.0 / 8);  // frames 0, 6 and 7 wrong

@@ -56,7 +56,7 @@ TEST_F(CameraTrackerTest, ReportsReachListenersInTheEventsPhase) {
     show(cv::Mat(480, 640, CV_8U, cv::Scalar(90)));
     EXPECT_EQ(r.heard, (std::vector<TrackerStatus>{TrackerStatus::NoPose, TrackerStatus::Detected, TrackerStatus::Tracked,
                                                    TrackerStatus::NoPose}));
-    EXPECT_FALSE(tracker.pose("page-1"));
+    EXPECT_FALSE(tracker.pagePose("page-1"));
 }
 
 TEST_F(CameraTrackerTest, PoseOfATrackedPage) {
@@ -64,8 +64,8 @@ TEST_F(CameraTrackerTest, PoseOfATrackedPage) {
     app.tick(1.0 / 30);
     show(pageFrame(0));
     ASSERT_EQ(tracker.status("page-1"), TrackerStatus::Detected);
-    ASSERT_TRUE(tracker.pose("page-1"));
-    EXPECT_GT(tracker.pose("page-1")->translation[2], 0.2);
+    ASSERT_TRUE(tracker.pagePose("page-1"));
+    EXPECT_GT(tracker.pagePose("page-1")->translation[2], 0.2);
     EXPECT_EQ(tracker.status("page-9"), TrackerStatus::NoPose);
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "platform/Screen.h"
+#include "platform/ui/UiTree.h"
 
 using namespace arbook;
 using namespace arbook::uitest;
@@ -146,4 +148,75 @@ TEST(ScreenFrameOverlap, StrictAndTurnAware) {
         EXPECT_EQ(ScreenFrame::overlap(c.a, c.b), c.overlap);
         EXPECT_EQ(ScreenFrame::overlap(c.b, c.a), c.overlap);
     }
+}
+
+// The book's screen is 400x300 (the fixture's settings); the window then takes another size.
+TEST_F(LayoutTest, RootCanvasScalesFromReferenceResolution) {
+    const struct {
+        const char* name;
+        int width, height;
+        CanvasScaleMode mode;
+        CanvasMatchMode match;
+        float blend;
+        float want;
+    } cases[] = {
+        {"same size", 400, 300, CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::Expand, 0, 1},
+        {"expand: narrower side decides", 800, 300, CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::Expand, 0, 1},
+        {"expand: half size", 200, 150, CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::Expand, 0, 0.5f},
+        {"shrink: wider side decides", 800, 300, CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::Shrink, 0, 2},
+        {"match width", 800, 150, CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::MatchWidthOrHeight, 0, 2},
+        {"match height", 800, 150, CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::MatchWidthOrHeight, 1, 0.5f},
+        {"blend halfway in log", 800, 150, CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::MatchWidthOrHeight, 0.5f, 1},
+        {"blend out of range clamps", 800, 150, CanvasScaleMode::ScaleWithScreenSize, CanvasMatchMode::MatchWidthOrHeight, 7, 0.5f},
+        {"constant pixel size", 800, 600, CanvasScaleMode::ConstantPixelSize, CanvasMatchMode::Expand, 0, 1},
+    };
+    auto& canvas = *canvasNode->getComponent<Canvas>();
+    Node& button = element("button", {100, -50}, {80, 40});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen::of(app).setSize(c.width, c.height);
+        canvas.uiScaleMode = c.mode;
+        canvas.screenMatchMode = c.match;
+        canvas.matchWidthOrHeight = c.blend;
+        const ScreenFrame f = RectTransform::frameOf(button);
+        EXPECT_NEAR(f.scale, c.want, 1e-4f);
+        // Placed from the screen's centre and sized in reference pixels times the factor.
+        expectNear(f.origin, Vec2(c.width, c.height) * 0.5f + Vec2(100, -50) * c.want);
+        expectNear(f.size, Vec2(80, 40) * c.want);
+        // The canvas itself still covers the whole screen.
+        expectNear(RectTransform::frameOf(*canvasNode).boundsMax(), Vec2(c.width, c.height));
+    }
+}
+
+TEST_F(LayoutTest, ReferenceResolutionFieldOverridesTheBooksScreen) {
+    auto& canvas = *canvasNode->getComponent<Canvas>();
+    canvas.referenceResolution = {800, 600};
+    Screen::of(app).setSize(400, 300);
+    EXPECT_NEAR(RectTransform::frameOf(element("e", {0, 0}, {10, 10})).scale, 0.5f, 1e-6f);
+    canvas.referenceResolution = {0, 600};  // an unset side is the book's: 400 wide, so 400/400 and 300/600
+    EXPECT_NEAR(canvas.scaleFactor({400, 300}, app.settings()), 0.5f, 1e-6f);
+}
+
+TEST_F(LayoutTest, ScreenPositionsRoundTripThroughTheScale) {
+    Screen::of(app).setSize(800, 600);  // twice the book's screen: factor 2
+    Node& panel = element("panel", {50, 0}, {100, 100});
+    Node& tile = element("tile", {0, 0}, {20, 20}, &panel);
+    auto& rt = *tile.getComponent<RectTransform>();
+    rt.setScreenPosition({700, 500});
+    expectNear(rt.screenPosition(), {700, 500});
+    // 700 - (400 + 50 * 2) = 200 screen pixels right of the panel's pivot: 100 layout pixels.
+    expectNear(rt.anchoredPosition, {100, 100});
+    rt.moveOnScreen({-20, 10});
+    expectNear(rt.anchoredPosition, {90, 105});
+    EXPECT_TRUE(rt.setParentKeepingScreenPose(canvasNode));
+    expectNear(rt.screenPosition(), {680, 510});
+}
+
+TEST_F(LayoutTest, HitTestFollowsTheScreenAtOnce) {
+    Node& button = element("button", {150, 0}, {60, 60});
+    // At the book's size the button's centre is (350, 150); at twice the size, (1100, 300).
+    EXPECT_EQ(UiTree::hitTest(app, {350, 150}), &button);
+    Screen::of(app).setSize(1600, 600);  // expand: factor 2
+    EXPECT_EQ(UiTree::hitTest(app, {350, 150}), nullptr);
+    EXPECT_EQ(UiTree::hitTest(app, {1100, 300}), &button);
 }

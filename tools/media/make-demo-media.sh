@@ -40,18 +40,18 @@ length_of() {
     awk '{ printf "%.3f\n", $1 }' | sed -e 's/0*$//' -e 's/\.$//'
 }
 
-# video NAME SECONDS SOURCE COLOUR TITLE: a 320x240, 15 fps picture from a lavfi SOURCE with a box
-# of COLOUR moving across it and a caption.
+# video NAME SECONDS SOURCE COLOUR TITLE [DIR]: a 320x240, 15 fps picture from a lavfi SOURCE with a
+# box of COLOUR moving across it and a caption, in DIR (default: the book's media folder).
 video() {
-  local name=$1 seconds=$2 source=$3 colour=$4 title=$5
+  local name=$1 seconds=$2 source=$3 colour=$4 title=$5 dir=${6:-$media}
   local graph="[0:v]format=yuv420p[bg];color=c=$colour:s=48x48:r=15[box];[bg][box]overlay=x='mod(t*70,272)':y='96+40*sin(t*2)':shortest=1"
   if [ -n "$caption" ]; then
     graph="$graph,drawtext=fontfile=$font:text='$title':fontsize=22:fontcolor=white:box=1:boxcolor=black@0.6:x=10:y=10"
     graph="$graph,drawtext=fontfile=$font:text='%{eif\\:t\\:d} s':fontsize=18:fontcolor=white:box=1:boxcolor=black@0.6:x=10:y=h-34"
   fi
   "${ff[@]}" -f lavfi -i "$source" -filter_complex "$graph" -t "$seconds" \
-    "${vcodec[@]}" -g 30 -an "${bitexact[@]}" "$media/$name.mp4"
-  length_of "$media/$name.mp4" >"$media/$name.mp4.length"
+    "${vcodec[@]}" -g 30 -an "${bitexact[@]}" "$dir/$name.mp4"
+  length_of "$dir/$name.mp4" >"$dir/$name.mp4.length"
 }
 
 # speech NAME SECONDS VOICE TEXT: espeak-ng's reading, padded with silence (or cut) to SECONDS,
@@ -79,6 +79,11 @@ video prism       8 "gradients=s=320x240:r=15:seed=7:c0=0x802080:c1=0xe0c040:spe
 video side_left  15 "gradients=s=320x240:r=15:seed=3:c0=0x2060c0:c1=0x40c0ff:speed=0.02"   orange "Left side"
 video side_right 15 "gradients=s=320x240:r=15:seed=5:c0=0xc06020:c1=0xffd040:speed=0.02"   blue   "Right side"
 video swap       10 "pal100bars=s=320x240:r=15"                                             green  "Swap"
+# Page 114's two clips (its bundle of videos; the second has its own sound track, bundle1.wav).
+page114="$book/pages/page114"
+mkdir -p "$page114"
+video bundle0     6 "gradients=s=320x240:r=15:seed=13:c0=0x204080:c1=0x80c0e0:speed=0.03"  white  "Page 114: first"  "$page114"
+video bundle1     8 "gradients=s=320x240:r=15:seed=17:c0=0x406020:c1=0xc0e080:speed=0.03"  red    "Page 114: second" "$page114"
 
 speech globe_narration   20 en "The globe turns once a day. Find the equator and the two poles on the model." "$media"
 speech label_narration    6 en "Tap a label to hear its name." "$media"
@@ -92,6 +97,9 @@ speech narration_th       6 th "สวัสดี มาอ่านหน้�
 speech narration_cn       6 cmn-latn-pinyin "ni3 hao3, wo3 men yi4 qi3 du2 zhe4 yi2 ye4." "$media"
 # The Japanese voice reads kana, not kanji.
 speech narration_jp       6 ja "こんにちは。いっしょに よみましょう。" "$media"
+# The formula lesson's narration (Lesson5System), thirty seconds as its scene expects.
+speech narration         30 th "บทเรียนนี้ให้เติมสูตรให้ครบ แตะช่องว่างแล้วกดตัวเลขบนแป้น เมื่อเติมครบทุกช่องแล้วกดตกลงเพื่อตรวจคำตอบ" "$book/lessons/Lesson5System"
+speech bundle1            8 th "ดูภาพเคลื่อนไหวที่สองของหน้านี้ แล้วลองบอกว่าเห็นอะไร" "$page114"
 
 tone machine_idle 2   "$media" "0.3*sin(2*PI*110*t)*(0.6+0.4*sin(2*PI*3*t))"
 tone machine_tap  1   "$media" "0.5*sin(2*PI*660*t)*exp(-6*t)"

@@ -4,14 +4,18 @@
     python3 tools/models/make_models.py [OUTPUT_DIR]     (default: books/demo/models)
 
 Only the standard library is used and nothing is random without a fixed seed, so the same files come
-out on every machine. Models (units are metres, +Y up, each centred on its node):
+out on every machine. Models (units are metres, +Y up, each centred on its node; glTF's right-handed
+axes, which the app's loader turns into the scene's left-handed ones by negating X):
   prism_triangular.gltf, prism_square.gltf, prism_hexagonal.gltf  prisms 1 high, 1 across
-  die.gltf   a unit die with pips; opposite faces add up to 7 (+Y 1, -Y 6, +X 2, -X 5, +Z 3, -Z 4,
-             as the dice lesson's face markers expect)
+  die.gltf   a unit die with pips; opposite faces add up to 7 (in the scene's axes once loaded:
+             +Y 1, -Y 6, +X 2, -X 5, +Z 3, -Z 4, as the dice lesson's face markers expect; in the
+             file's own axes 2 and 5 are on -X and +X)
   page.gltf  a textbook page as a thin upright slab (0.7 x 0.99, 2 cm thick: an A4 page at a third
              of the content's scale), the printed side facing -Z (towards a camera looking along +Z)
   screen.gltf  a flat 16:9 screen (1.6 x 0.9, 2 cm thick) for videos: a renderer on a node with a
              video player shows the video on its front (-Z) and back (+Z), each upright
+  arm.gltf, crate.gltf, pane.gltf, leaf.gltf  a skinned animated arm, a textured metallic-roughness
+             crate with a normal map, a see-through pane and a double-sided leaf (content_models.py)
 """
 
 import base64
@@ -22,6 +26,9 @@ import random
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_models import content_models  # noqa: E402
 
 
 # --- pictures -------------------------------------------------------------------------------------
@@ -167,7 +174,8 @@ def box_faces(m, hx, hy, hz, uv_of):
 
 
 def die():
-    faces = {"+y": 1, "-y": 6, "+x": 2, "-x": 5, "+z": 3, "-z": 4}
+    # The loader negates X: the file's -X face is the scene's +X face.
+    faces = {"+y": 1, "-y": 6, "+x": 5, "-x": 2, "+z": 3, "-z": 4}
     m = Mesh()
 
     def cell(name):
@@ -252,6 +260,7 @@ def main():
         "page.gltf": gltf(page(), (1, 1, 1, 1), page_picture(), name="Page"),
         "screen.gltf": gltf(screen(), (1, 1, 1, 1), name="Screen"),
     }
+    models.update(content_models(png))
     for name, text in models.items():
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)

@@ -1,6 +1,6 @@
 #pragma once
 // Indexed triangles on the GPU in the MeshVertex layout (attribute 0 position, 1 normal, 2 texture
-// coordinate). Needs a current GL context for its whole life.
+// coordinate, 3 tangent, 4 joints, 5 joint weights). Needs a current GL context for its whole life.
 
 #include <cstdint>
 #include <vector>

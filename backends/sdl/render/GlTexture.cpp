@@ -29,9 +29,16 @@ void GlTexture::upload(int width, int height, const std::uint8_t* rgba) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void GlTexture::bind() const {
-    glActiveTexture(GL_TEXTURE0);
+void GlTexture::bind(int unit) const {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, id_);
+}
+
+void GlTexture::setWrap(bool repeatS, bool repeatT) {
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeatS ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeatT ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace arbook

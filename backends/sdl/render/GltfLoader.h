@@ -3,8 +3,13 @@
 //
 // Model files are outside input, so the reader refuses rather than trusts: files larger than
 // kMaxFileBytes, pictures larger than kMaxImageSide on a side, external files outside `root`,
-// sparse accessors, and accessors, buffer views or indices that point outside their data. A
-// refused or broken file gives nullopt and an error that names it.
+// sparse accessors, and accessors, buffer views or indices that point outside their data; also skins
+// of more than kMaxJoints joints (a skinned draw moves no more), vertices naming joints their skin
+// lacks, and animations whose key times do not ascend. A refused or broken file gives nullopt and
+// an error that names it.
+//
+// glTF's right-handed axes become the scene's left-handed ones by negating X (Math.h): the
+// mirror stands above the file's roots (ModelData::root), so skinned and animated parts get it too.
 
 #include <cstddef>
 #include <filesystem>
@@ -17,6 +22,7 @@ namespace arbook {
 
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
 inline constexpr int kMaxImageSide = 4096;
+inline constexpr std::size_t kMaxJoints = 128;
 
 // Loads `file`; external buffers and pictures must lie inside the folder `root`.
 std::optional<ModelData> loadGltfModel(const std::filesystem::path& file, const std::filesystem::path& root,

@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/tracker/TargetPose.h"
+
 namespace arbook {
 
 namespace {
@@ -22,13 +24,14 @@ void addQuad(ShapeData& s, const Vec3& a, const Vec3& b, const Vec3& c, const Ve
 ShapeData unitCube() {
     ShapeData s;
     const float h = 0.5f;
-    // Each face seen from outside, its top edge towards +Y (towards +Z for the top and bottom faces).
-    addQuad(s, {h, h, -h}, {-h, h, -h}, {-h, -h, -h}, {h, -h, -h}, {0, 0, -1});  // -Z, seen by a camera on -Z
-    addQuad(s, {-h, h, h}, {h, h, h}, {h, -h, h}, {-h, -h, h}, {0, 0, 1});
-    addQuad(s, {-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-h, -h, -h}, {-1, 0, 0});
-    addQuad(s, {h, h, h}, {h, h, -h}, {h, -h, -h}, {h, -h, h}, {1, 0, 0});
-    addQuad(s, {h, h, h}, {-h, h, h}, {-h, h, -h}, {h, h, -h}, {0, 1, 0});
-    addQuad(s, {h, -h, -h}, {-h, -h, -h}, {-h, -h, h}, {h, -h, h}, {0, -1, 0});
+    // Each face seen from outside, its top edge towards +Y (towards +Z for the top and bottom faces), in
+    // the scene's left-handed axes (+X right when seen from -Z).
+    addQuad(s, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {-h, -h, -h}, {0, 0, -1});  // -Z, seen by a camera on -Z looking along +Z
+    addQuad(s, {h, h, h}, {-h, h, h}, {-h, -h, h}, {h, -h, h}, {0, 0, 1});
+    addQuad(s, {h, h, -h}, {h, h, h}, {h, -h, h}, {h, -h, -h}, {1, 0, 0});
+    addQuad(s, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-h, -h, h}, {-1, 0, 0});
+    addQuad(s, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});
+    addQuad(s, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
     return s;
 }
 
@@ -53,15 +56,8 @@ void appendLineBand(const std::vector<Vec3>& points, float width, const Vec3& ey
 }
 
 glm::vec4 aspectFillCrop(int imageWidth, int imageHeight, int screenWidth, int screenHeight) {
-    if (imageWidth <= 0 || imageHeight <= 0 || screenWidth <= 0 || screenHeight <= 0) return {0, 0, 1, 1};
-    const float image = static_cast<float>(imageWidth) / static_cast<float>(imageHeight);
-    const float screen = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-    if (image > screen) {
-        const float keep = screen / image;  // share of the picture's width that is shown
-        return {0.5f - keep * 0.5f, 0, 0.5f + keep * 0.5f, 1};
-    }
-    const float keep = image / screen;  // share of its height
-    return {0, 0.5f - keep * 0.5f, 1, 0.5f + keep * 0.5f};
+    // The platform's rule, which the AR camera's field of view is also taken from.
+    return coverCrop(imageWidth, imageHeight, screenWidth, screenHeight);
 }
 
 ShapeData screenQuad(const glm::vec4& crop) {

@@ -89,6 +89,7 @@ std::vector<FontFace*> FontLibrary::chain(const std::vector<std::string>& prefer
     }
     files.emplace_back(kThaiFont);
     files.emplace_back(kLatinFont);
+    files.emplace_back(kCjkFont);
     std::vector<FontFace*> out;
     std::set<std::string> seen;
     for (const auto& f : files) {

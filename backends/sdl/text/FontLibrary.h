@@ -68,6 +68,9 @@ public:
     // The Debian font that covers Thai, and the one that covers Latin text: the end of every chain.
     static constexpr const char* kThaiFont = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
     static constexpr const char* kLatinFont = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+    // Chinese and Japanese (language names in the language choice): after the others, so that Latin
+    // and Thai keep their own fonts.
+    static constexpr const char* kCjkFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
     // Sizes are clamped into this range, so that a stray value cannot ask for giant bitmaps.
     static constexpr int kMinSize = 1;
     static constexpr int kMaxSize = 256;
@@ -81,7 +84,7 @@ public:
     // The face of `file` at `pixelSize`, opened on first use; nullptr (reported once) when the file
     // cannot be opened as a scalable font.
     FontFace* face(const std::string& file, int pixelSize);
-    // The faces of `preferred` (in order, empty names skipped) followed by the Thai and Latin fonts,
+    // The faces of `preferred` (in order, empty names skipped) followed by the Thai, Latin and CJK fonts,
     // each file once, leaving out those that cannot be opened. Empty only when no font at all opens.
     std::vector<FontFace*> chain(const std::vector<std::string>& preferred, int pixelSize);
 

@@ -14,11 +14,9 @@
 
 #include "backends/sdl/text/TextShaper.h"
 #include "platform/Math.h"
+#include "platform/ui/TextAlign.h"
 
 namespace arbook {
-
-enum class HorizontalAlign { Left, Center, Right };
-enum class VerticalAlign { Top, Middle, Bottom };
 
 struct TextLayoutOptions {
     Vec2 box{0, 0};          // width and height in pixels

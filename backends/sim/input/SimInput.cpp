@@ -1,8 +1,8 @@
 #include "backends/sim/input/SimInput.h"
 
-#include "backends/sim/input/TouchScript.h"
 #include "platform/App.h"
 #include "platform/input/TouchInput.h"
+#include "platform/input/TouchScript.h"
 
 namespace arbook {
 
@@ -11,13 +11,12 @@ TouchInput& installSimInput(App& app) {
     if (app.services().find<TouchScript>()) {
         if (TouchInput* existing = app.services().find<TouchInput>()) return *existing;
     }
-    TouchInput& input = app.services().provide<TouchInput>(std::make_unique<TouchInput>());
-    TouchScript& script = app.services().provide<TouchScript>(std::make_unique<TouchScript>(input));
-    app.addPhaseHook(FramePhase::Events, [&app, in = &input, sc = &script](double) {
-        // Only while these are still the app's services: a backend that replaces them builds its own
-        // frames, and the replaced objects are gone.
-        if (app.services().find<TouchInput>() != in || app.services().find<TouchScript>() != sc) return;
-        sc->feedFrame();
+    TouchInput& input = provideScriptedTouches(app);
+    app.addPhaseHook(FramePhase::Events, [&app, in = &input](double) {
+        // Only while it is still the app's input: a backend that replaces it builds its own frames,
+        // and the replaced input is gone.
+        if (app.services().find<TouchInput>() != in) return;
+        runTouchScript(app, *in);
         in->beginFrame();
     });
     return input;

@@ -1,7 +1,7 @@
 #include "lessons/Lesson2_10/Lesson2_10.h"
 
-#include "marker/MissingReference.h"
 #include "platform/App.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/anim/Animator.h"

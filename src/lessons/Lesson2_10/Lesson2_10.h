@@ -8,9 +8,9 @@
 
 #include "lessons/Lesson2_10/Coordinate.h"
 #include "lessons/Lesson2_10/TableArray.h"
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
 #include "platform/FieldTraits.h"
+#include "platform/MissingReference.h"
 
 namespace arbook {
 

@@ -1,8 +1,8 @@
 #include "lessons/Lesson2_11/Lesson2_11.h"
 
-#include "marker/MissingReference.h"
 #include "platform/App.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/NumberFormat.h"
 #include "platform/Registry.h"

@@ -1,14 +1,12 @@
 #include "lessons/Lesson2_2_BMI/Lesson2_2_BMI.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <optional>
 #include <string_view>
 
 #include "platform/App.h"
 #include "platform/NumberFormat.h"
 #include "platform/Registry.h"
+#include "platform/TypedNumber.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
@@ -38,40 +36,6 @@ ARBOOK_REGISTER(Lesson2_2_BMI) {
         .global("instance", &Lesson2_2_BMI::instance, Ref<Lesson2_2_BMI>());
 }
 
-namespace {
-
-// The text without blanks at either end.
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-// A decimal number as a pupil types it ("62", "-1.5", "+3", ".5", "1e2"); nothing for anything else,
-// words such as "inf" included.
-std::optional<float> parseDecimal(std::string_view text) {
-    std::string_view s = trimmed(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    const std::size_t digit = !s.empty() && s.front() == '-' ? 1 : 0;
-    if (s.size() <= digit || !(std::isdigit(static_cast<unsigned char>(s[digit])) || s[digit] == '.')) return {};
-    float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != s.data() + s.size()) return {};
-    return v;
-}
-
-// A 32-bit whole number with an optional sign; nothing when it does not fit or is not one.
-std::optional<int> parseWhole(std::string_view text) {
-    std::string_view s = trimmed(text);
-    if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
-    int v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return {};
-    return v;
-}
-
-}  // namespace
-
 void Lesson2_2_BMI::onCreate() { instance = this; }
 
 void Lesson2_2_BMI::show(const Ref<Node>& panel, bool on, const char* field) {
@@ -87,8 +51,8 @@ void Lesson2_2_BMI::Prepare() {
 
 void Lesson2_2_BMI::ProcessBMI() {
     if (!weight || weight->text.empty() || !tall || tall->text.empty()) return;
-    const auto w = parseDecimal(weight->text);
-    const auto cm = parseDecimal(tall->text);
+    const auto w = parseTypedFloat(weight->text);
+    const auto cm = parseTypedFloat(tall->text);
     if (!w || !cm) return;
     const float h = *cm / 100.0f;
     const float bmi = *w / (h * h);
@@ -103,11 +67,11 @@ void Lesson2_2_BMI::ProcessBMI() {
 bool Lesson2_2_BMI::Add_BMI(const std::string& num) {
     const std::size_t point = num.find('.');
     if (point == std::string::npos) return false;
-    const auto stem = parseWhole(std::string_view(num).substr(0, point));
+    const auto stem = parseTypedInt(std::string_view(num).substr(0, point));
     std::string_view rest = std::string_view(num).substr(point + 1);
     // Only the piece up to a further point counts as the leaf, as a split at "." gives it.
     rest = rest.substr(0, rest.find('.'));
-    const auto leaf = parseWhole(rest);
+    const auto leaf = parseTypedInt(rest);
     if (!stem || !leaf) return false;
     const int at = GetIndex(*stem, BMIs);
     if (haveBMI) {

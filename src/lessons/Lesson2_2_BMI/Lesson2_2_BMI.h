@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "lessons/Lesson2_2_BMI/BMI_Table.h"
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 
 namespace arbook {

@@ -2,8 +2,8 @@
 // Keeps the stem column and the leaf column of the BMI table scrolling together: a vertical scroll of
 // either one moves the other to the same vertical position (the horizontal positions stay their own).
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 
 namespace arbook {

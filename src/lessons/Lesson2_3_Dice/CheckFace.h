@@ -3,8 +3,8 @@
 // that points up with a ray cast straight down. Each face of the die carries a collider on a node
 // named by its number ("1" to "6") and tagged "Dice".
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 
 namespace arbook {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/storage/Random.h"

@@ -1,14 +1,10 @@
 #include "lessons/Lesson2_4_Random/Lesson2_4_Random.h"
 
-#include <cctype>
-#include <charconv>
-#include <optional>
-#include <string_view>
-
 #include "platform/App.h"
 #include "platform/Node.h"
 #include "platform/NumberFormat.h"
 #include "platform/Registry.h"
+#include "platform/TypedNumber.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -35,21 +31,6 @@ ARBOOK_REGISTER(Lesson2_4_Random) {
         .op("DeleteData", &Lesson2_4_Random::DeleteData)
         .global("instance", &Lesson2_4_Random::instance, Ref<Lesson2_4_Random>());
 }
-
-namespace {
-
-// A 32-bit whole number with an optional sign and blanks around it; nothing for anything else.
-std::optional<int> parseWhole(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
-    int v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return {};
-    return v;
-}
-
-}  // namespace
 
 void Lesson2_4_Random::onCreate() { instance = this; }
 
@@ -79,8 +60,8 @@ void Lesson2_4_Random::SetLengthText() {
 void Lesson2_4_Random::ProcessRandom() {
     if (!min || min->text.empty() || !max || max->text.empty()) return;
     RandomNumber.clear();
-    const auto lo = parseWhole(min->text);
-    const auto hi = parseWhole(max->text);
+    const auto lo = parseTypedInt(min->text);
+    const auto hi = parseTypedInt(max->text);
     if (!lo || !hi) return;
     if (missing_.check(*this, static_cast<bool>(length), "length")) {
         // The closed-range draw takes the bounds in either order and never forms hi + 1, which

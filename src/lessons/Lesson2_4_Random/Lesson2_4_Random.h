@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 #include "platform/storage/Random.h"
 

@@ -2,7 +2,7 @@
 
 #include "lessons/Lesson2_6/StickCell.h"
 #include "lessons/Lesson2_6/StickItem.h"
-#include "marker/MissingReference.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/anim/Animator.h"

@@ -5,7 +5,6 @@
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace arbook {
@@ -23,88 +22,26 @@ ARBOOK_REGISTER(StickItem) {
 
 void StickItem::onCreate() { originParent = node().parent(); }
 
-RectTransform* StickItem::rect() const {
-    RectTransform* r = node().getComponent<RectTransform>();
-    missing_.check(*this, r != nullptr, "RectTransform");
-    return r;
-}
-
-CanvasGroup* StickItem::group() const { return node().getComponent<CanvasGroup>(); }
-
-void StickItem::pointerMoved(const PointerEvent& e) {
-    StickItem* dragged = instance.get();
-    if (!dragged) return;
-    dragged->enterCell = nullptr;
-    for (Node* n = e.hit; n; n = n->parent()) {
-        StickItem* stick = n->getComponent<StickItem>();
-        if (stick == dragged) return;  // the dragged stick (or something on it) is no target
-        if (stick || n->getComponent<StickCell>()) {
-            dragged->enterCell = n;
-            return;
-        }
-    }
-}
-
-void StickItem::onPointerEnter(const PointerEvent& e) { pointerMoved(e); }
-
-void StickItem::onPointerLeave(const PointerEvent& e) { pointerMoved(e); }
-
 void StickItem::onBeginDrag(const PointerEvent&) {
-    instance = this;
+    beginSwapDrag();
     lastParent = node().parent();
-    RectTransform* r = rect();
-    if (r) {
+    if (RectTransform* r = rect()) {
         originPos = Vec3(r->screenPosition(), 0);
         originRot = r->screenRotation();
-        r->setParentKeepingScreenPose(originParent.get());
     }
-    node().setAsLastSibling();
-    if (CanvasGroup* g = group()) g->blocksRaycasts = false;
-}
-
-void StickItem::onDrag(const PointerEvent& e) {
-    if (RectTransform* r = rect()) r->setScreenPosition(e.position);
+    pickUp(originParent.get());
 }
 
 void StickItem::onEndDrag(const PointerEvent&) {
-    Node* target = enterCell.get();
-    StickItem* other = target ? target->getComponent<StickItem>() : nullptr;
-    StickCell* targetCell = target && !other ? target->getComponent<StickCell>() : nullptr;
-    // A cell that holds another stick is a drop on that stick: taking the cell over would leave the
-    // other stick believing it still lies there.
-    if (targetCell && targetCell->item && targetCell->item.get() != this) other = targetCell->item.get();
-    if (other == this) other = nullptr;
-
-    if (other) {
-        dropOnStick(*other);
-    } else if (targetCell) {
-        dropOnCell(*targetCell);
-    } else {
-        placeAt(originParent.get(), Vec2(originPos), originRot);
-    }
-
-    enterCell = nullptr;
-    if (CanvasGroup* g = group()) g->blocksRaycasts = true;
+    landSwapDrag(
+        [this](StickItem& other) { dropOnStick(other); }, [this](StickCell& target) { dropOnCell(target); },
+        [this] { placeAt(originParent.get(), Vec2(originPos), originRot); });
+    putDown();
     if (Lesson2_6* lesson = Lesson2_6::instance.get()) lesson->CheckComplete();
 }
 
+// The cells are traded already; the two sticks trade places and turns.
 void StickItem::dropOnStick(StickItem& other) {
-    StickCell* mine = cell.get();
-    StickCell* theirs = other.cell.get();
-    if (mine && theirs) {
-        cell = theirs;
-        theirs->item = this;
-        other.cell = mine;
-        mine->item = &other;
-    } else if (mine) {
-        other.cell = mine;
-        mine->item = &other;
-        cell = nullptr;
-    } else if (theirs) {
-        cell = theirs;
-        theirs->item = this;
-        other.cell = nullptr;
-    }
     RectTransform* otherRect = other.node().getComponent<RectTransform>();
     if (!otherRect) {
         log().error("StickItem on " + other.node().path() + ": no RectTransform to move");
@@ -123,9 +60,6 @@ void StickItem::dropOnStick(StickItem& other) {
 void StickItem::dropOnCell(StickCell& target) {
     const ScreenFrame place = RectTransform::frameOf(target.node());
     placeAt(&target.node(), place.origin, place.rotation);
-    if (StickCell* old = cell.get(); old && old != &target) old->item = nullptr;
-    cell = &target;
-    target.item = this;
 }
 
 void StickItem::placeAt(Node* parent, Vec2 screen, float rotation) {

@@ -3,24 +3,15 @@
 // child of the cell's node; dropped on another stick the two trade places (and cells); dropped on
 // nothing it goes back to where and how it lay when the drag began.
 
-#include "marker/MissingOnce.h"
-#include "platform/Component.h"
+#include "lessons/DragSwap.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
-#include "platform/ui/PointerEvent.h"
 
 namespace arbook {
 
-class CanvasGroup;
-class RectTransform;
 class StickCell;
 
-class StickItem : public Component,
-                  public BeginDragHandler,
-                  public DragHandler,
-                  public EndDragHandler,
-                  public PointerEnterHandler,
-                  public PointerLeaveHandler {
+class StickItem : public DragSwap<StickItem, StickCell> {
 public:
     static inline Ref<StickItem> instance;  // the stick whose drag began last (never cleared)
 
@@ -35,29 +26,15 @@ public:
     // Records the tray as originParent.
     void onCreate() override;
 
-    // Drag handlers (see the top of this file).
+    // Drag handlers (see the top of this file); the stick follows the pointer while dragged.
     void onBeginDrag(const PointerEvent& e) override;
-    void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent& e) override;
-    // Tells the stick being dragged which drop target lies under the pointer.
-    void onPointerEnter(const PointerEvent& e) override;
-    void onPointerLeave(const PointerEvent& e) override;
-
-    // Sets the dragged stick's enterCell to the drop target under the pointer: the nearest stick or
-    // cell at or above the element hit (the dragged stick itself excluded), or none. Cells and sticks
-    // call it on every enter and leave: with sticks lying inside their cells' nodes, the nearest target
-    // is the one the pointer is really over, whatever order the enter and leave reports come in.
-    static void pointerMoved(const PointerEvent& e);
 
 private:
-    // The element to move; a missing one is reported once.
-    RectTransform* rect() const;
-    CanvasGroup* group() const;
     void dropOnStick(StickItem& other);
     void dropOnCell(StickCell& target);
     // Moves this stick under `parent` to a screen place and turn.
     void placeAt(Node* parent, Vec2 screen, float rotation);
-    mutable MissingOnce missing_;
 };
 
 }  // namespace arbook

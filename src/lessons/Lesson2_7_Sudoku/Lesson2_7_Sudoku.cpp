@@ -1,6 +1,6 @@
 #include "lessons/Lesson2_7_Sudoku/Lesson2_7_Sudoku.h"
 
-#include "marker/MissingReference.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 

@@ -5,7 +5,6 @@
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -22,12 +21,6 @@ ARBOOK_REGISTER(SudokuItem) {
         .global("instance", &SudokuItem::instance, Ref<SudokuItem>());
 }
 
-RectTransform* SudokuItem::rect() const {
-    RectTransform* r = node().getComponent<RectTransform>();
-    missing_.check(*this, r != nullptr, "RectTransform");
-    return r;
-}
-
 Image* SudokuItem::image() const { return node().getComponent<Image>(); }
 
 void SudokuItem::SetFirstStep() {
@@ -42,74 +35,24 @@ void SudokuItem::Reset() {
     cell = nullptr;
 }
 
-void SudokuItem::pointerMoved(const PointerEvent& e) {
-    SudokuItem* dragged = instance.get();
-    if (!dragged) return;
-    dragged->enterCell = nullptr;
-    for (Node* n = e.hit; n; n = n->parent()) {
-        SudokuItem* tile = n->getComponent<SudokuItem>();
-        if (tile == dragged) return;  // the dragged tile is no target
-        if (tile || n->getComponent<SudokuCell>()) {
-            dragged->enterCell = n;
-            return;
-        }
-    }
-}
-
-void SudokuItem::onPointerEnter(const PointerEvent& e) { pointerMoved(e); }
-
-void SudokuItem::onPointerLeave(const PointerEvent& e) { pointerMoved(e); }
-
 void SudokuItem::onBeginDrag(const PointerEvent&) {
-    instance = this;
+    beginSwapDrag();
     if (RectTransform* r = rect()) originPos = Vec3(r->screenPosition(), 0);
-    node().setAsLastSibling();
-    if (CanvasGroup* g = node().getComponent<CanvasGroup>()) g->blocksRaycasts = false;
-}
-
-void SudokuItem::onDrag(const PointerEvent& e) {
-    if (RectTransform* r = rect()) r->setScreenPosition(e.position);
+    pickUp();
 }
 
 void SudokuItem::onEndDrag(const PointerEvent&) {
-    Node* target = enterCell.get();
-    SudokuItem* other = target ? target->getComponent<SudokuItem>() : nullptr;
-    SudokuCell* targetCell = target && !other ? target->getComponent<SudokuCell>() : nullptr;
-    // A cell that holds another tile is a drop on that tile: taking the cell over would leave the
-    // other tile believing it still lies there.
-    if (targetCell && targetCell->item && targetCell->item.get() != this) other = targetCell->item.get();
-    if (other == this) other = nullptr;
-
-    if (other) {
-        dropOnTile(*other);
-    } else if (targetCell) {
-        dropOnCell(*targetCell);
-    } else if (RectTransform* r = rect()) {
-        r->setScreenPosition(Vec2(originPos));
-    }
-
-    enterCell = nullptr;
-    if (CanvasGroup* g = node().getComponent<CanvasGroup>()) g->blocksRaycasts = true;
+    landSwapDrag(
+        [this](SudokuItem& other) { dropOnTile(other); }, [this](SudokuCell& target) { dropOnCell(target); },
+        [this] {
+            if (RectTransform* r = rect()) r->setScreenPosition(Vec2(originPos));
+        });
+    putDown();
     if (SudokuSystem* board = SudokuSystem::instance.get()) board->CheckAnswer();
 }
 
+// The cells are traded already; the two tiles trade places on the screen.
 void SudokuItem::dropOnTile(SudokuItem& other) {
-    SudokuCell* mine = cell.get();
-    SudokuCell* theirs = other.cell.get();
-    if (mine && theirs) {
-        cell = theirs;
-        theirs->item = this;
-        other.cell = mine;
-        mine->item = &other;
-    } else if (mine) {
-        other.cell = mine;
-        mine->item = &other;
-        cell = nullptr;
-    } else if (theirs) {
-        cell = theirs;
-        theirs->item = this;
-        other.cell = nullptr;
-    }
     RectTransform* r = rect();
     RectTransform* otherRect = other.rect();
     if (!r || !otherRect) return;
@@ -119,9 +62,6 @@ void SudokuItem::dropOnTile(SudokuItem& other) {
 
 void SudokuItem::dropOnCell(SudokuCell& target) {
     if (RectTransform* r = rect()) r->setScreenPosition(RectTransform::frameOf(target.node()).origin);
-    if (SudokuCell* old = cell.get(); old && old != &target) old->item = nullptr;
-    cell = &target;
-    target.item = this;
 }
 
 }  // namespace arbook

@@ -3,25 +3,16 @@
 // places (and cells); dropped on nothing it goes back to where its drag began. Tiles are never
 // re-parented by a drag: they move on the screen only.
 
-#include "marker/MissingOnce.h"
-#include "platform/Component.h"
+#include "lessons/DragSwap.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
-#include "platform/ui/PointerEvent.h"
 
 namespace arbook {
 
-class CanvasGroup;
 class Image;
-class RectTransform;
 class SudokuCell;
 
-class SudokuItem : public Component,
-                   public BeginDragHandler,
-                   public DragHandler,
-                   public EndDragHandler,
-                   public PointerEnterHandler,
-                   public PointerLeaveHandler {
+class SudokuItem : public DragSwap<SudokuItem, SudokuCell> {
 public:
     static inline Ref<SudokuItem> instance;  // the tile whose drag began last (never cleared)
 
@@ -39,26 +30,14 @@ public:
     // The tile's image (coloured by the answer puzzle), or nullptr.
     Image* image() const;
 
-    // Drag handlers (see the top of this file).
+    // Drag handlers (see the top of this file); the tile follows the pointer while dragged.
     void onBeginDrag(const PointerEvent& e) override;
-    void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent& e) override;
-    // Tells the tile being dragged which drop target lies under the pointer.
-    void onPointerEnter(const PointerEvent& e) override;
-    void onPointerLeave(const PointerEvent& e) override;
-
-    // Sets the dragged tile's enterCell to the drop target under the pointer: the nearest tile or cell
-    // at or above the element hit (the dragged tile itself excluded), or none. Cells and tiles call it
-    // on every enter and leave, so nested targets resolve to the one the pointer is really over.
-    static void pointerMoved(const PointerEvent& e);
 
 private:
-    // The element to move; a missing one is reported once.
-    RectTransform* rect() const;
     void dropOnTile(SudokuItem& other);
     void dropOnCell(SudokuCell& target);
     Ref<Node> firstParent_;  // the parent recorded by SetFirstStep
-    mutable MissingOnce missing_;
 };
 
 }  // namespace arbook

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 #include "platform/ui/PointerEvent.h"
 

@@ -3,9 +3,9 @@
 // dragged: a free cell lights green and becomes the block's tmpCell, a taken one lights red. Placed,
 // the block moves into its cell; Reset brings it back into its piece.
 
-#include "marker/MissingOnce.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/MissingReference.h"
 #include "platform/Object.h"
 #include "platform/ui/Overlap2DHandler.h"
 

@@ -2,8 +2,8 @@
 
 #include "lessons/Lesson2_7_Sudoku/SudokuCell.h"
 #include "lessons/Lesson2_7_Sudoku/SudokuItem.h"
-#include "marker/MissingReference.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/ui/Image.h"

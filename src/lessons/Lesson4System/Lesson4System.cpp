@@ -3,9 +3,9 @@
 #include <string>
 
 #include "lessons/Lesson4System/Lesson4Item.h"
-#include "marker/MissingReference.h"
 #include "marker/SystemLock.h"
 #include "platform/Log.h"
+#include "platform/MissingReference.h"
 #include "platform/Node.h"
 #include "platform/Registry.h"
 #include "platform/ui/Text.h"

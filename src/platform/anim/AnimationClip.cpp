@@ -5,6 +5,7 @@
 
 #include "platform/Node.h"
 #include "platform/anim/AnimationJson.h"
+#include "platform/physics/MeshFilter.h"
 
 namespace arbook {
 
@@ -149,6 +150,13 @@ double AnimationClip::localTime(double playhead) const {
 
 void AnimationClip::sample(Node& root, double playhead, std::vector<std::string>* missing) const {
     const double t = localTime(playhead);
+    if (!modelAnimation.empty()) {
+        for (MeshFilter* filter : root.getComponentsInChildren<MeshFilter>(true)) {
+            if (filter->mesh.path != modelFile) continue;
+            filter->modelAnimation = modelAnimation;
+            filter->modelAnimationTime = t;
+        }
+    }
     for (const ClipCurve& c : curves) {
         Node* n = c.path.empty() ? &root : root.findChild(c.path);
         if (!n) {

@@ -55,6 +55,11 @@ public:
     ClipWrap wrap = ClipWrap::Once;
     std::vector<ClipCurve> curves;
     std::vector<ClipEvent> events;  // ascending times
+    // A clip taken from a model file's own animation ("models/figure.gltf#Wave"): it has no curves;
+    // sampling poses every MeshFilter at or below the animated node that shows `modelFile` with the
+    // file's animation `modelAnimation` at the clip's time. Both empty for a clip file's clip.
+    std::string modelFile;
+    std::string modelAnimation;
 
     // Reads a clip from its JSON form; `fallbackName` names a clip without "name". Throws
     // animjson::FormatError naming the place of the first problem.

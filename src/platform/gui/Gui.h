@@ -6,7 +6,8 @@
 // later call of the same frame, whichever component makes it, and the backend puts the defaults back
 // at the start of each GUI frame (beginFrame). Coordinates are GUI pixels, origin top-left, y down.
 //
-// Backends implement the drawing calls and call beginFrame() at the start of FramePhase::Gui.
+// Backends derive from GuiRecorder (GuiRecorder.h), which keeps the calls and clicks buttons by the
+// GUI's one rule, and call beginFrame() at the start of FramePhase::Gui.
 
 #include <string>
 
@@ -46,7 +47,8 @@ public:
     const GuiStyle& style() const { return style_; }
 
     // --- drawing ---
-    // Draws a button with `text` centred in `rect`; true in the frame in which the user clicked it.
+    // Draws a button with `text` centred in `rect`; true in the frame in which the user clicked it (a
+    // press that went down and came up inside it).
     virtual bool button(const GuiRect& rect, const std::string& text) = 0;
     // Draws `text` in `rect`, from its top-left corner.
     virtual void label(const GuiRect& rect, const std::string& text) = 0;

@@ -7,7 +7,8 @@
 #include "platform/App.h"
 #include "platform/Registry.h"
 #include "platform/physics/Cameras.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
+#include "platform/physics/LayerMask.h"
 
 namespace arbook {
 
@@ -39,7 +40,7 @@ float Camera::tanHalfFov() const {
 }
 
 Vec3 Camera::viewDirection() const { return node().rotation() * Vec3(0, 0, 1); }
-Vec3 Camera::screenRight() const { return node().rotation() * Vec3(-1, 0, 0); }
+Vec3 Camera::screenRight() const { return node().rotation() * Vec3(1, 0, 0); }
 Vec3 Camera::screenUp() const { return node().rotation() * Vec3(0, 1, 0); }
 
 Vec2 Camera::halfExtentAt(float z) const {
@@ -50,7 +51,7 @@ Vec2 Camera::halfExtentAt(float z) const {
 Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
     const Quat r = node().rotation();
     const Vec3 d = world - node().position();
-    const float x = glm::dot(d, r * Vec3(-1, 0, 0));
+    const float x = glm::dot(d, r * Vec3(1, 0, 0));
     const float y = glm::dot(d, r * Vec3(0, 1, 0));
     const float z = glm::dot(d, r * Vec3(0, 0, 1));
     const Screen& screen = Screen::of(app());
@@ -86,14 +87,23 @@ Ray Camera::screenPointToRay(const Vec2& screen) const {
     return {node().position() + through * nearZ, glm::normalize(through)};
 }
 
-bool Camera::drawsLayer(int layer) const {
-    if (layer < 0 || layer > 31) return false;
-    return ((static_cast<unsigned>(cullingMask) >> static_cast<unsigned>(layer)) & 1u) != 0;
-}
+bool Camera::drawsLayer(int layer) const { return layerInMask(layer, cullingMask); }
 
 Mat4 Camera::viewMatrix() const {
+    // OpenGL's eye space is right-handed (x right, y up, looking along -z): the camera's right, up and
+    // view direction become its rows, the view direction negated.
     const Vec3 eye = node().position();
-    return glm::lookAt(eye, eye + viewDirection(), screenUp());
+    const Vec3 right = screenRight(), up = screenUp(), forward = viewDirection();
+    Mat4 view(1.0f);
+    for (int col = 0; col < 3; ++col) {
+        view[col][0] = right[col];
+        view[col][1] = up[col];
+        view[col][2] = -forward[col];
+    }
+    view[3][0] = -glm::dot(right, eye);
+    view[3][1] = -glm::dot(up, eye);
+    view[3][2] = glm::dot(forward, eye);
+    return view;
 }
 
 Mat4 Camera::projectionMatrix() const {

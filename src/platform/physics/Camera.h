@@ -1,10 +1,10 @@
 #pragma once
 // A camera: what part of the scene is seen, and from where, on the app's Screen.
 //
-// Convention: the camera looks along its node's forward axis (+Z, Node::forward()), its node's +Y
-// (Node::up()) is up on the screen and, the world being right-handed, its node's -X is right on the
-// screen. So a camera at the origin with no rotation sees the point (-1, 0, 10) right of the screen
-// centre. The node's scale does not matter.
+// Convention: the world is left-handed (+X right, +Y up, +Z away from the viewer). The camera looks
+// along its node's forward axis (+Z, Node::forward()), its node's +Y (Node::up()) is up on the screen
+// and its node's +X is right on the screen. So a camera at the origin with no rotation sees the point
+// (1, 0, 10) right of the screen centre. The node's scale does not matter.
 //
 // Screen points are pixels from the bottom-left corner of the Screen (x right, y up); the z of a
 // screen point is the distance from the camera along its view direction (negative behind it).

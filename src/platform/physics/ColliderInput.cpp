@@ -10,7 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderPointerHandler.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Screen.h"
+#include "platform/Screen.h"
 
 namespace arbook {
 

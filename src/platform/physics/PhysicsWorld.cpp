@@ -5,6 +5,7 @@
 
 #include "platform/App.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
 
 namespace arbook {
 
@@ -18,6 +19,11 @@ bool contains(const Collider& collider, const Vec3& p) {
     return local.x < s.halfExtents.x && local.y < s.halfExtents.y && local.z < s.halfExtents.z;
 }
 }  // namespace
+
+bool PhysicsWorld::castMayHit(const Collider& collider, int layerMask, TriggerQuery triggers) {
+    if (collider.isTrigger && triggers == TriggerQuery::Ignore) return false;
+    return layerInMask(collider.node().layer(), layerMask);
+}
 
 PhysicsWorld* PhysicsWorld::find(App& app) { return app.services().find<PhysicsWorld>(); }
 

@@ -82,6 +82,10 @@ public:
                                        int layerMask = kDefaultRaycastLayers,
                                        TriggerQuery triggers = TriggerQuery::Collide);
 
+    // Whether a ray cast with `layerMask` and `triggers` may hit `collider` (its node's layer is in
+    // the mask; a trigger only when triggers collide). Backends ask it of each collider they find.
+    static bool castMayHit(const Collider& collider, int layerMask, TriggerQuery triggers);
+
     // --- called by Collider and Rigidbody only ---
     virtual void addCollider(Collider& collider) = 0;
     virtual void removeCollider(Collider& collider) = 0;
@@ -99,7 +103,7 @@ public:
 
 protected:
     // Every hit along the segment from `origin`, `direction` (unit) times `length`, whose collider
-    // passes the mask and trigger rule, in any order; distances measured from `origin`.
+    // passes castMayHit, in any order; distances measured from `origin`.
     virtual std::vector<RaycastHit> castRay(const Vec3& origin, const Vec3& direction, float length, int layerMask,
                                             TriggerQuery triggers) = 0;
 };

@@ -3,13 +3,18 @@
 #include <algorithm>
 
 #include "platform/App.h"
+#include "platform/Node.h"
 #include "platform/Registry.h"
+#include "platform/physics/Camera.h"
+#include "platform/Screen.h"
 #include "platform/tracker/Tracker.h"
 
 namespace arbook {
 
 ARBOOK_REGISTER(ImageTarget) {
-    type.field("targetName", &ImageTarget::targetName).op("SetTracking", &ImageTarget::setTracking);
+    type.field("targetName", &ImageTarget::targetName)
+        .required("arCamera", &ImageTarget::arCamera)
+        .op("SetTracking", &ImageTarget::setTracking);
 }
 
 ImageTarget::~ImageTarget() {
@@ -91,6 +96,31 @@ void ImageTarget::receive(TrackerStatus status) {
     const TrackerStatus previous = reported_;
     reported_ = status;
     report(previous, status);
+}
+
+bool ImageTarget::place(const TargetPose& pose) {
+    Camera* camera = arCamera.get();
+    if (!camera) {
+        if (!cameraMissingLogged_) {
+            cameraMissingLogged_ = true;
+            log().error("ImageTarget \"" + targetName + "\" on \"" + node().path() +
+                        "\": no arCamera set, so the page's content is not placed on the page");
+        }
+        return false;
+    }
+    cameraMissingLogged_ = false;
+    const Node& eye = camera->node();
+    const Quat eyeRotation = eye.rotation();
+    node().setPosition(eye.position() + eyeRotation * pose.position);
+    node().setRotation(glm::normalize(eyeRotation * pose.rotation));
+    return true;
+}
+
+void ImageTarget::takeLens(const CameraLens& lens) {
+    Camera* camera = arCamera.get();
+    if (!camera) return;
+    const Screen& screen = Screen::of(app());
+    if (const std::optional<float> fov = shownFieldOfView(lens, screen.width(), screen.height())) camera->fieldOfView = *fov;
 }
 
 void ImageTarget::report(TrackerStatus previous, TrackerStatus current) {

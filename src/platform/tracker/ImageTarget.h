@@ -9,6 +9,12 @@
 //
 // The target follows the tracker from its creation hook to its destruction hook, whether or not its
 // node is active.
+//
+// Placement: when the tracker has a pose for the target (and its tracking is on), the target's node
+// gets the world position and rotation that put the page where the target's AR camera (`arCamera`,
+// scene data) sees it: camera pose (position, rotation; its scale does not count) * the page's pose
+// relative to the camera (TargetPose.h). The node's scale never changes. Without an `arCamera` the
+// node stays where it is and the target logs one error saying so.
 
 #include <memory>
 #include <string>
@@ -16,6 +22,8 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/physics/Camera.h"
+#include "platform/tracker/TargetPose.h"
 #include "platform/tracker/TrackerStatus.h"
 #include "platform/tracker/TrackerStatusListener.h"
 
@@ -27,6 +35,9 @@ class ImageTarget : public Component {
 public:
     // The name of the target in the tracker's dataset (scene data).
     std::string targetName;
+    // The camera through which the tracker's picture is seen: the page's content is placed relative
+    // to it, and it takes the field of view of the picture (scene data; required for placement).
+    Ref<Camera> arCamera;
 
     // Detaches from the tracker if the destruction hook did not.
     ~ImageTarget() override;
@@ -53,6 +64,12 @@ public:
 
     // Called by the tracker when it publishes: `status` is the tracker's status of this target.
     void receive(TrackerStatus status);
+    // Called by the tracker when it publishes a pose of this target: places the node (above). False,
+    // with one error logged, when there is no AR camera to place it by.
+    bool place(const TargetPose& pose);
+    // Called by the tracker when it publishes with a lens: the AR camera takes the field of view of
+    // the part of the picture that the screen shows.
+    void takeLens(const CameraLens& lens);
 
     // Attaches to the app's Tracker service and takes over its current status silently.
     void onCreate() override;
@@ -75,6 +92,7 @@ private:
     std::vector<Entry> listeners_;
     TrackerStatus reported_ = TrackerStatus::NoPose;
     bool trackingOn_ = true;
+    bool cameraMissingLogged_ = false;
     Tracker* tracker_ = nullptr;  // the service this target is attached to; cleared if it goes first
 };
 

@@ -20,12 +20,26 @@ std::vector<std::string> Tracker::searchedTargets() const {
     return names;
 }
 
+std::optional<TargetPose> Tracker::pose(std::string_view) const { return std::nullopt; }
+
+std::optional<CameraLens> Tracker::lens() const { return std::nullopt; }
+
 void Tracker::publish() {
     // A report may destroy targets or create new ones: walk a snapshot of references.
     std::vector<Ref<ImageTarget>> snapshot(targets_.begin(), targets_.end());
     for (const Ref<ImageTarget>& t : snapshot) {
         if (ImageTarget* target = t.get(); target && target->tracker_ == this) {
             target->receive(status(target->targetName));
+        }
+    }
+    // Placed after every status is out, so that content a listener has just switched on is placed in
+    // the same frame.
+    const std::optional<CameraLens> view = lens();
+    for (const Ref<ImageTarget>& t : snapshot) {
+        if (ImageTarget* target = t.get(); target && target->tracker_ == this) {
+            if (view) target->takeLens(*view);
+            if (!target->trackingOn()) continue;
+            if (const std::optional<TargetPose> p = pose(target->targetName)) target->place(*p);
         }
     }
 }

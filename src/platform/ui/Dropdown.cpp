@@ -62,11 +62,14 @@ void Dropdown::show() {
         return;
     }
     Node& root = canvas->node();
-    const Vec2 screen = RectTransform::screenSize(app().settings());
+    const Vec2 screen = RectTransform::screenSize(app());
+    // The nodes made here are laid out in the canvas's layout pixels; the sums below are in screen
+    // pixels.
+    const float scale = RectTransform::canvasFrame(*canvas).scale;
 
     Node& blocker = app().createNode("Dropdown Blocker", &root);
     auto& blockerRect = blocker.addComponent<RectTransform>();
-    blockerRect.size = screen;
+    blockerRect.size = screen / scale;
     blockerRect.setScreenPosition(screen * 0.5f);
     blocker.addComponent<Image>().color = {0, 0, 0, 0};
     blocker.addComponent<DropdownBlocker>().dropdown = this;
@@ -75,14 +78,14 @@ void Dropdown::show() {
     const ScreenFrame own = RectTransform::frameOf(node());
     const Vec2 lo = own.boundsMin(), hi = own.boundsMax();
     const float width = hi.x - lo.x;
-    const float h = itemHeight > 0 ? itemHeight : std::max(hi.y - lo.y, 1.0f);
+    const float h = itemHeight > 0 ? itemHeight * scale : std::max(hi.y - lo.y, 1.0f);
     const float total = h * static_cast<float>(options.size());
     // Below the control, unless only the space above is big enough.
     const bool below = lo.y - total >= 0 || hi.y + total > screen.y;
 
     Node& list = app().createNode("Dropdown List", &root);
     auto& listRect = list.addComponent<RectTransform>();
-    listRect.size = {width, total};
+    listRect.size = Vec2(width, total) / scale;
     listRect.pivot = below ? Vec2(0.5f, 1) : Vec2(0.5f, 0);
     listRect.setScreenPosition({(lo.x + hi.x) * 0.5f, below ? lo.y : hi.y});
     list.addComponent<Image>();
@@ -91,9 +94,9 @@ void Dropdown::show() {
     for (std::size_t i = 0; i < options.size(); ++i) {
         Node& item = app().createNode("Item " + std::to_string(i), &list);
         auto& itemRect = item.addComponent<RectTransform>();
-        itemRect.size = {width, h};
+        itemRect.size = Vec2(width, h) / scale;
         const float top = below ? 0 : total;
-        itemRect.anchoredPosition = {0, top - h * (static_cast<float>(i) + 0.5f)};
+        itemRect.anchoredPosition = Vec2(0, top - h * (static_cast<float>(i) + 0.5f)) / scale;
         // The chosen option stands out a little.
         item.addComponent<Image>().color =
             static_cast<int>(i) == value ? Color{0.85f, 0.85f, 0.85f, 1} : Color{1, 1, 1, 1};
@@ -101,7 +104,7 @@ void Dropdown::show() {
         pick.dropdown = this;
         pick.index = static_cast<int>(i);
         Node& label = app().createNode("Label", &item);
-        label.addComponent<RectTransform>().size = {width, h};
+        label.addComponent<RectTransform>().size = Vec2(width, h) / scale;
         auto& text = label.addComponent<Text>();
         text.text = options[i];
         text.raycastTarget = false;

@@ -41,8 +41,9 @@ void PagedScrollView::goToPageWithoutNotify(int page) { set(page, false); }
 Vec2 PagedScrollView::pageDirection() const { return horizontal ? Vec2(1, 0) : Vec2(0, -1); }
 
 float PagedScrollView::pageSpacing() const {
+    // In the layout pixels of the content's anchored position.
     const ScreenFrame f = RectTransform::frameOf(node());
-    return horizontal ? f.size.x : f.size.y;
+    return (horizontal ? f.size.x : f.size.y) / f.scale;
 }
 
 void PagedScrollView::rememberHome() {

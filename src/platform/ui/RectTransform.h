@@ -8,9 +8,10 @@
 // - The parent's rectangle is that of the nearest ancestor node with a RectTransform; a node without
 //   one passes its parent's rectangle through. Above everything is the screen, pivot at its centre.
 // - A root canvas (a node with a Canvas and no Canvas above it) always covers the whole screen; a
-//   RectTransform on that node is not used.
-// - Screen pixels, origin at the bottom-left corner, y up; the screen's size comes from the settings
-//   "screen.width" and "screen.height" (default 1080 by 1920).
+//   RectTransform on that node is not used. Below it, positions and sizes are layout pixels, drawn
+//   at the canvas's scale factor (Canvas.h): reference pixels of the book's screen.
+// - Screen pixels, origin at the bottom-left corner, y up; the screen's size is the Screen's
+//   (platform/Screen.h), the one the renderer draws and the pointer input maps onto.
 // The node's own 3D transform plays no part in UI layout, hit-testing or 2D overlaps.
 
 #include "platform/Component.h"
@@ -19,6 +20,8 @@
 
 namespace arbook {
 
+class App;
+class Canvas;
 class Settings;
 
 class RectTransform : public Component {
@@ -29,8 +32,12 @@ public:
     float rotation = 0;           // degrees, counter-clockwise, relative to the parent
 
     // The screen size the settings give ("screen.width", "screen.height"); unusable values (not a
-    // number, below 1) take the defaults 1080 and 1920.
+    // number, below 1) take the defaults 1080 and 1920. The book's reference resolution.
     static Vec2 screenSize(const Settings& settings);
+    // The size of the app's screen now: the Screen's, or the settings' before there is one.
+    static Vec2 screenSize(const App& app);
+    // The whole screen as the frame of a root canvas: its elements drawn at the canvas's scale.
+    static ScreenFrame canvasFrame(const Canvas& canvas);
     // The rectangle of any node: its own when it has a RectTransform, else the one it passes through.
     static ScreenFrame frameOf(const Node& node);
     // The rectangle that a RectTransform on `node` would be placed in.
@@ -38,7 +45,8 @@ public:
 
     // This element's rectangle on the screen now.
     ScreenFrame frame() const { return frameOf(node()); }
-    // Screen position of the pivot; setting it changes anchoredPosition so that the pivot lands there.
+    // Screen position of the pivot; setting it changes anchoredPosition so that the pivot lands there
+    // (screen offsets become layout pixels at the canvas's scale).
     Vec2 screenPosition() const { return frame().origin; }
     void setScreenPosition(Vec2 screen);
     // Rotation relative to the screen, degrees; setting it changes `rotation`.

@@ -13,7 +13,7 @@ ScreenFrame RectTrigger2D::area() const {
     if (size.x != 0 || size.y != 0) {
         f.origin = f.center();
         f.pivot = {0.5f, 0.5f};
-        f.size = size;
+        f.size = size * f.scale;
     }
     return f;
 }

@@ -29,10 +29,11 @@ ScreenFrame ScreenFrame::screen(Vec2 screenSize) {
 
 ScreenFrame ScreenFrame::child(Vec2 anchored, Vec2 childSize, Vec2 childPivot, float childRotation) const {
     ScreenFrame f;
-    f.origin = toScreen(anchored);
+    f.origin = toScreen(anchored * scale);
     f.rotation = rotation + childRotation;
-    f.size = childSize;
+    f.size = childSize * scale;
     f.pivot = childPivot;
+    f.scale = scale;
     return f;
 }
 

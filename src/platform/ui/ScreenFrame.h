@@ -18,12 +18,15 @@ struct ScreenFrame {
     float rotation = 0;      // degrees, counter-clockwise, relative to the screen
     Vec2 size{0, 0};         // width and height in pixels (negative values count as 0)
     Vec2 pivot{0.5f, 0.5f};  // the pivot as a fraction of the size
+    // Screen pixels per layout pixel of the elements placed in this frame (their anchored positions
+    // and sizes): the scale factor of the root canvas above. Local coordinates stay screen pixels.
+    float scale = 1;
 
     // The whole screen of `screenSize` pixels, pivot at its centre.
     static ScreenFrame screen(Vec2 screenSize);
 
-    // The frame of a child whose pivot lies `anchored` from this pivot along this frame's axes and
-    // which is turned by `rotation` more than this frame.
+    // The frame of a child whose pivot lies `anchored` layout pixels from this pivot along this
+    // frame's axes, `childSize` layout pixels big, and turned by `rotation` more than this frame.
     ScreenFrame child(Vec2 anchored, Vec2 childSize, Vec2 childPivot, float childRotation) const;
 
     // Local offset from the pivot to a screen point, and back.

@@ -51,9 +51,10 @@ std::vector<UiDrawItem> UiTree::drawList(const App& app) {
     // Stable: equal sort orders keep scene order, later on top.
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const RootCanvas& a, const RootCanvas& b) { return a.sortOrder < b.sortOrder; });
-    const ScreenFrame screen = ScreenFrame::screen(RectTransform::screenSize(app.settings()));
     std::vector<UiDrawItem> out;
-    for (const auto& c : canvases) collect(*c.node, screen, 1.0f, true, true, out);
+    for (const auto& c : canvases) {
+        collect(*c.node, RectTransform::canvasFrame(*c.node->getComponent<Canvas>()), 1.0f, true, true, out);
+    }
     return out;
 }
 
