@@ -10,7 +10,6 @@
 #include "HeadlessPlatform.h"
 #include "check/BookCheck.h"
 #include "check/DesktopAssetProbe.h"
-#include "backends/curl/CurlHttpClient.h"
 #include "backends/opencv/CameraInput.h"
 #include "backends/sim/tracker/SimTracker.h"
 #include "backends/sim/ui/RecordingUiPainter.h"
@@ -121,15 +120,6 @@ int playScenario(const std::filesystem::path& scenario, const PlayOptions& optio
         // What the UI draws, kept each frame as the desktop's painter would draw it, for checks.
         installRecordingUiPainter(app);
     };
-    // A request sent in one frame has its reply by the next: wait (bounded) for transfers in flight.
-    runner.afterFrame = [](App& app) {
-        auto* curl = dynamic_cast<CurlHttpClient*>(app.services().find<HttpClient>());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (curl && curl->inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            curl->pump();
-        }
-    };
     // The runner tells a failed expectation (1) from a scenario that cannot run as written (2); both
     // are work that failed, exit 1, as every subcommand has it (ExitCodes.h). The message says which.
     return runner.runFile(scenario) == 0 ? kExitOk : kExitFailed;
@@ -170,10 +160,13 @@ int runBook(const RunOptions& options) {
     if (!app.loadScene(options.scene.empty() ? book->firstScene() : options.scene)) return 1;
     // A live camera delivers in real time: its frames are paced by the wall clock, not run flat out.
     const bool realTime = !options.camera.empty() && namesCamera(options.camera);
+    // Otherwise the run is on the virtual clock and waits for the platform's work after every frame.
+    if (!realTime && !settleVirtualFrame(app)) return 1;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < options.frames && !cameraRunEnded(app, options); ++i) {
         if (realTime) std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000LL / 60));
         app.tick(1.0 / 60);
+        if (!realTime && !settleVirtualFrame(app)) return 1;
     }
     return 0;
 }

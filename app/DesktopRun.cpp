@@ -63,7 +63,11 @@ int runDesktop(const RunOptions& options) {
 
     if (options.framesGiven || offscreen) {
         // A fixed number of frames on the virtual clock: the same pictures on every machine.
-        for (int i = 0; i < options.frames && !display->closeRequested() && !cameraRunEnded(app, options); ++i) app.tick(1.0 / 60);
+        if (!settleVirtualFrame(app)) return 1;
+        for (int i = 0; i < options.frames && !display->closeRequested() && !cameraRunEnded(app, options); ++i) {
+            app.tick(1.0 / 60);
+            if (!settleVirtualFrame(app)) return 1;
+        }
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();

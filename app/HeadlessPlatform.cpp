@@ -48,6 +48,13 @@ void installSimDevices(App& app) {
     installSimGui(app);
 }
 
+bool settleVirtualFrame(App& app) {
+    std::string still;
+    if (app.workInFlight().settle(std::chrono::seconds(60), &still)) return true;
+    std::cerr << "error: work still in flight a minute after frame " << app.frameCount() << " (" << still << ")\n";
+    return false;
+}
+
 std::optional<Book> openBookForRun(App& app, const std::filesystem::path& dir, bool simDevices) {
     std::vector<std::string> errors;
     auto book = Book::open(dir, errors);

@@ -28,4 +28,9 @@ void installSimDevices(App& app);
 // cannot be opened. With `simDevices` off the caller installs the devices.
 std::optional<Book> openBookForRun(App& app, const std::filesystem::path& dir, bool simDevices = true);
 
+// Waits until the platform's work in flight has settled (App::workInFlight), as a run on the virtual
+// clock does after loading its first scene and after every frame. False, after writing what is still in
+// flight to standard error, when it has not settled within a minute.
+bool settleVirtualFrame(App& app);
+
 }  // namespace arbook

@@ -31,6 +31,7 @@ ScenarioRunner::ScenarioRunner(std::ostream& out) : out_(out) {}
 
 ScenarioRunner::~ScenarioRunner() {
     app_.reset();
+    states_.clear();
     if (!dataDir_.empty() && !keepDataDir_) {
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
@@ -91,19 +92,31 @@ void ScenarioRunner::start(const std::string& scene) {
     book_->applySettings(a.settings());
     if (installPlatform) installPlatform(*this, a);
     for (auto& work : startWork_) work(a);
+    auto once = std::move(nextStartWork_);
+    nextStartWork_.clear();
+    for (auto& work : once) work(a);
     a.setSceneSource(std::make_unique<BookSceneSource>(*book_));
     logCursor = a.log().nextSeq();
     markSeq = logCursor;
     const std::string first = scene.empty() ? book_->firstScene() : scene;
     if (!a.loadScene(first)) throw ScenarioError("scene \"" + first + "\" could not be loaded (see the log above)");
+    settle();
 }
 
 void ScenarioRunner::frames(int n) {
     App& a = app();
     for (int i = 0; i < n; ++i) {
         a.tick(frameTime());
-        if (afterFrame) afterFrame(a);
+        settle();
     }
+}
+
+void ScenarioRunner::settle() {
+    App& a = app();
+    std::string still;
+    if (!a.workInFlight().settle(settleTimeout, &still))
+        throw ScenarioError("work still in flight " + std::to_string(settleTimeout.count()) + " ms after frame " +
+                            std::to_string(a.frameCount()) + " (" + still + ")");
 }
 
 void ScenarioRunner::execute(const Args& words) {

@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/App.h"
@@ -52,9 +54,11 @@ public:
 
     // Sets up the platform services of each app the scenario starts (headless backends).
     std::function<void(ScenarioRunner&, App&)> installPlatform;
-    // Runs after every frame: lets work in flight outside the frame loop (web requests to the loopback
-    // service) settle, so that a scenario does not depend on the machine's speed.
-    std::function<void(App&)> afterFrame;
+    // After loading the first scene and after every frame the runner waits until the app's work in
+    // flight (App::workInFlight: file reads, web requests ...) has settled, so that a scenario gives
+    // the same result on any machine under any load. Work still in flight after this long ends the
+    // scenario with an error that names it; it is never skipped silently.
+    std::chrono::milliseconds settleTimeout{60000};
 
     // --- for command handlers ---
     bool started() const { return app_ != nullptr; }
@@ -74,8 +78,20 @@ public:
     }
     // Work to do on every app right after its platform is installed, before its first scene loads.
     void onStart(std::function<void(App&)> work) { startWork_.push_back(std::move(work)); }
+    // The same, on the next app started only (what a scenario sets up before its first `start`).
+    void onNextStart(std::function<void(App&)> work) { nextStartWork_.push_back(std::move(work)); }
     void start(const std::string& scene);
     void frames(int n);
+    // Waits for the app's work in flight (see settleTimeout); ScenarioError when it does not end.
+    void settle();
+    // State that a family of commands keeps for the whole scenario (the loopback web service): made
+    // on first use, destroyed with the runner after the app, never shared with another runner.
+    template <class T>
+    T& state() {
+        auto& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
     double frameTime() const { return 1.0 / 60.0; }
     std::ostream& out() { return out_; }
 
@@ -95,6 +111,8 @@ private:
     std::filesystem::path dataDir_;
     bool keepDataDir_ = false;
     std::vector<std::function<void(App&)>> startWork_;
+    std::vector<std::function<void(App&)>> nextStartWork_;
+    std::map<std::type_index, std::shared_ptr<void>> states_;
 };
 
 // Parses a number argument or throws ScenarioError naming it.

@@ -13,7 +13,7 @@ namespace arbook {
 
 namespace {
 
-// Lives for the whole scenario; the handler runs on the server thread.
+// One per runner (ScenarioRunner::state), for the whole scenario; the handler runs on the server thread.
 struct Service {
     std::mutex mutex;
     std::map<std::string, LoopbackResponse> replies;
@@ -47,15 +47,10 @@ struct Service {
     }
 };
 
-Service& service() {
-    static Service s;
-    return s;
-}
-
 }  // namespace
 
 ARBOOK_SCENARIO_COMMAND(serve, "serve", "serve PATH STATUS \"BODY\" | serve down | serve up", 1, 3) {
-    Service& s = service();
+    Service& s = runner.state<Service>();
     if (args.size() == 1) {
         if (args[0] == "down") {
             // Requests now fail at network level: nothing listens on the port.
@@ -79,7 +74,7 @@ ARBOOK_SCENARIO_COMMAND(serve, "serve", "serve PATH STATUS \"BODY\" | serve down
 }
 
 ARBOOK_SCENARIO_COMMAND(expectRequest, "expect request", "expect request PATH [field=value ...]", 1, -1) {
-    Service& s = service();
+    Service& s = runner.state<Service>();
     LoopbackRequest request;
     {
         std::lock_guard lock(s.mutex);

@@ -45,7 +45,9 @@ ARBOOK_SCENARIO_COMMAND(pref, "pref", "pref KEY VALUE", 2, 2) {
     if (runner.started()) {
         writePref(runner.app().service<PreferenceStore>(), key, value);
     } else {
-        runner.onStart([key, value](App& app) { writePref(app.service<PreferenceStore>(), key, value); });
+        // Written once, into the store of the app started next: a later restart finds what the app
+        // itself stored since.
+        runner.onNextStart([key, value](App& app) { writePref(app.service<PreferenceStore>(), key, value); });
     }
 }
 

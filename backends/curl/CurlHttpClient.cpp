@@ -217,6 +217,13 @@ void CurlHttpClient::pump() {
     }
 }
 
+void CurlHttpClient::reportTo(WorkInFlight& work) {
+    reported_ = work.add("web requests", [this] {
+        pump();
+        return inFlight();
+    });
+}
+
 void CurlHttpClient::finish(Transfer& t, int result) {
     if (result == CURLE_OK) {
         long code = 0;
@@ -249,7 +256,9 @@ void installCurlHttp(App& app) {
     const double cap = app.settings().getNumber("http.maxReplyBytes", 1 << 20);
     options.maxReplyBytes = std::isfinite(cap) && cap >= 1024 ? static_cast<std::size_t>(std::min(cap, 1073741824.0))
                                                              : std::size_t{1} << 20;
-    installHttpClient(app, std::make_unique<CurlHttpClient>(app.log(), options));
+    auto client = std::make_unique<CurlHttpClient>(app.log(), options);
+    client->reportTo(app.workInFlight());
+    installHttpClient(app, std::move(client));
 }
 
 }  // namespace arbook

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/WorkInFlight.h"
 #include "platform/net/HttpClient.h"
 
 namespace arbook {
@@ -44,6 +45,9 @@ public:
 
     // Transfers started and not yet finished.
     std::size_t inFlight() const { return transfers_.size(); }
+    // Reports the transfers in flight to `work` as "web requests", pumping them on each poll, for as
+    // long as this client lives.
+    void reportTo(WorkInFlight& work);
     // Whether this libcurl resolves names without blocking (CURL_VERSION_ASYNCHDNS).
     static bool asyncNameLookups();
 
@@ -56,9 +60,11 @@ private:
     CurlHttpOptions options_;
     void* multi_ = nullptr;                                           // CURLM*, kept out of this header
     std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;  // by CURL*
+    WorkInFlight::Source reported_;
 };
 
-// Provides a CurlHttpClient as the app's HttpClient, pumped in FramePhase::Events. The setting
+// Provides a CurlHttpClient as the app's HttpClient, pumped in FramePhase::Events and reported to the
+// app's work in flight. The setting
 // "http.maxReplyBytes" (default 1 MB) caps a reply's body. The settings
 // "http.connectTimeoutSeconds" (10) and "http.timeoutSeconds" (30) set its limits.
 void installCurlHttp(App& app);

@@ -27,6 +27,15 @@ FileRequest BackgroundFileReader::read(std::filesystem::path path) {
     return std::move(request);
 }
 
+std::size_t BackgroundFileReader::inFlight() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size() + (reading_ ? 1 : 0);
+}
+
+void BackgroundFileReader::reportTo(WorkInFlight& work) {
+    reported_ = work.add("file reads", [this] { return inFlight(); });
+}
+
 void BackgroundFileReader::run() {
     for (;;) {
         std::unique_lock lock(mutex_);
@@ -34,16 +43,21 @@ void BackgroundFileReader::run() {
         if (stopping_) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
+        reading_ = true;
         lock.unlock();
 
-        if (job.completer.abandoned()) continue;
-        std::vector<std::uint8_t> bytes;
-        FileResult result = readWholeFile(job.path, bytes);
-        if (result.ok()) {
-            job.completer.succeed(std::move(bytes));
-        } else {
-            job.completer.fail(std::move(result.error));
+        if (!job.completer.abandoned()) {
+            std::vector<std::uint8_t> bytes;
+            FileResult result = readWholeFile(job.path, bytes);
+            if (result.ok()) {
+                job.completer.succeed(std::move(bytes));
+            } else {
+                job.completer.fail(std::move(result.error));
+            }
         }
+        // Only now is the read over for inFlight(): its result is visible to the main thread.
+        lock.lock();
+        reading_ = false;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/WorkInFlight.h"
 #include "platform/storage/FileRequest.h"
 
 namespace arbook {
@@ -23,6 +24,10 @@ public:
     // Queues a read of `path` and returns at once; the request completes from the reader's thread.
     // The thread is started by the first read.
     FileRequest read(std::filesystem::path path);
+    // Reads queued or being read: a read counts until its request has completed.
+    std::size_t inFlight() const;
+    // Reports inFlight() to `work` as "file reads" for as long as this reader lives.
+    void reportTo(WorkInFlight& work);
 
 private:
     struct Job {
@@ -31,10 +36,12 @@ private:
     };
     void run();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     bool stopping_ = false;
+    bool reading_ = false;  // a job taken off the queue and not completed yet
+    WorkInFlight::Source reported_;
     std::thread thread_;
 };
 

@@ -40,6 +40,8 @@ public:
     void setPlatform(PlatformKind platform) { platform_ = platform; }
     // False when the persistent data folder could not be created (writes will then fail).
     bool persistentFolderReady() const { return persistentReady_; }
+    // Reports the packaged reads in flight to `work` (see BackgroundFileReader::reportTo).
+    void reportTo(WorkInFlight& work) { reader_.reportTo(work); }
 
 private:
     std::filesystem::path bookFolder_;

@@ -14,6 +14,7 @@ DesktopStorage installDesktopStorage(App& app, const std::filesystem::path& book
 
     auto& folders = static_cast<DesktopDataFolders&>(
         services.provide<DataFolders>(std::make_unique<DesktopDataFolders>(bookFolder, persistent)));
+    folders.reportTo(app.workInFlight());
     if (folders.persistentFolderReady()) {
         app.log().info("storage: persistent data folder " + persistent.string());
     } else {

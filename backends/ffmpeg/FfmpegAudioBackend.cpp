@@ -21,6 +21,13 @@ FfmpegAudioBackend::FfmpegAudioBackend(App& app, AudioOutputChoice output) {
     const int rate = output_ ? output_->rate() : kPreferredRate;
     mixer_ = std::make_shared<AudioMixer>(rate);
     clips_ = std::make_shared<AudioClipCache>(rate);
+    // A virtual-clock run waits for a clip's decoding, so its length and playing state are known in
+    // the same frame on every machine.
+    decoding_ = app.workInFlight().add("sound decodes", [clips = clips_] {
+        std::size_t n = 0;
+        for (const auto& clip : clips->clips()) n += clip->status.load() == AudioClip::Status::Decoding ? 1 : 0;
+        return n;
+    });
     if (output_) {
         output_->start(mixer_);
     } else {

@@ -10,6 +10,7 @@
 #include "backends/ffmpeg/AudioClipCache.h"
 #include "backends/ffmpeg/AudioMixer.h"
 #include "backends/ffmpeg/SdlAudioOutput.h"
+#include "platform/WorkInFlight.h"
 #include "platform/media/AudioBackend.h"
 
 namespace arbook {
@@ -47,6 +48,7 @@ private:
     std::string outputError_;
     std::shared_ptr<AudioMixer> mixer_;
     std::shared_ptr<AudioClipCache> clips_;
+    WorkInFlight::Source decoding_;  // clips still decoding, reported to the app
 };
 
 }  // namespace arbook

@@ -111,12 +111,16 @@ std::string writeDatasetDat(const std::vector<DatasetTarget>& targets, const Des
             p.put<std::uint32_t>(tab.ids[e]);
         }
     }
+    return wrapDatasetDatPayload(p.out, version);
+}
+
+std::string wrapDatasetDatPayload(const std::string& payload, int version) {
     Writer h;
     h.bytes(kMagic, sizeof kMagic);
     h.put<std::uint32_t>(static_cast<std::uint32_t>(version));
-    h.put<std::uint64_t>(p.out.size());
-    h.put<std::uint64_t>(fnv1a(p.out.data(), p.out.size()));
-    return h.out + p.out;
+    h.put<std::uint64_t>(payload.size());
+    h.put<std::uint64_t>(fnv1a(payload.data(), payload.size()));
+    return h.out + payload;
 }
 
 DatContents readDatasetDat(const std::string& bytes, const std::string& file, int version) {

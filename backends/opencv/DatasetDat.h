@@ -18,6 +18,9 @@ struct DatContents {
 
 // The file's bytes for `targets` and `index`.
 std::string writeDatasetDat(const std::vector<DatasetTarget>& targets, const DescriptorIndex& index, int version);
+// The whole file around `payload` (everything after the header): the header of `version` with the
+// payload's length and checksum, then the payload.
+std::string wrapDatasetDatPayload(const std::string& payload, int version);
 // The contents of `bytes`, read from `file`. Throws DatasetError (naming `file`) for anything but a
 // whole, undamaged file of this version: bad magic, other version, truncation, checksum mismatch,
 // counts out of range, trailing bytes.

@@ -21,6 +21,7 @@
 #include "platform/ScheduledCalls.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/WorkInFlight.h"
 
 namespace arbook {
 
@@ -52,6 +53,9 @@ public:
     Log& log() { return log_; }
     Services& services() { return services_; }
     const Services& services() const { return services_; }
+    // What the platform's backends have in flight outside the frame loop (a virtual-clock run waits
+    // for it after every frame).
+    WorkInFlight& workInFlight() { return workInFlight_; }
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
     template <class I>
@@ -137,6 +141,7 @@ private:
 
     Log log_;
     Settings settings_;
+    WorkInFlight workInFlight_;  // before services_: it outlives the backends that report to it
     Services services_;
     RoutineScheduler routines_{log_};
     ScheduledCalls timers_;

@@ -115,6 +115,16 @@ TEST_F(GltfLoaderTest, BinaryFileLoadsAndOneWhoseBinChunkRunsPastItsEndIsRefused
     EXPECT_THAT(error, HasSubstr("short.glb"));
 }
 
+// A binary file whose second buffer has neither a URI nor data (found by fuzzing): tinygltf throws
+// std::out_of_range while reading it; the loader refuses it like any damaged file instead of ending
+// the app.
+TEST_F(GltfLoaderTest, BinaryFileOnWhichTheGltfLibraryThrowsIsRefused) {
+    const fs::path file = fs::path(ARBOOK_SOURCE_DIR) / "tests/desktop/data/glb-buffer-without-data.glb";
+    std::string error;
+    EXPECT_FALSE(loadGltfModel(file, file.parent_path(), error));
+    EXPECT_THAT(error, HasSubstr("glb-buffer-without-data.glb"));
+}
+
 TEST_F(GltfLoaderTest, MissingFileIsAnErrorNamingIt) {
     std::string error;
     EXPECT_FALSE(loadGltfModel(root / "nowhere.glb", root, error));

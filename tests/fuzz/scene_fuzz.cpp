@@ -1,6 +1,4 @@
-// libFuzzer target for the scene loader (clang only, outside the normal test run):
-//   cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DARBOOK_FUZZ=ON -DARBOOK_TESTS=OFF
-//   cmake --build build/fuzz --target scene_fuzz && build/fuzz/scene_fuzz -max_total_time=60
+// Fuzz target: a scene file, staged and adopted (SceneLoader). docs/fuzzing.md.
 
 #include <cstddef>
 #include <cstdint>

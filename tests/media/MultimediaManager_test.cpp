@@ -55,8 +55,9 @@ TEST_F(ContractTest, AControllerThatOverridesNothingAcceptsEveryOperationAndDoes
     ASSERT_NE(info, nullptr);
     const auto from = mark();
     for (const char* op : kOperations) {
-        std::vector<Value> args;
-        if (std::string(op) == "Reset") args.push_back(Value(true));
+        // Made in place: moving a temporary Value in makes GCC 12 at -O3 see the string alternative
+        // read uninitialized (a false maybe-uninitialized inside std::variant).
+        const std::vector<Value> args = std::string(op) == "Reset" ? std::vector<Value>{Value(true)} : std::vector<Value>{};
         info->operation(op)->invoke(m, args);
     }
     tick(2);

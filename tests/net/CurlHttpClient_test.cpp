@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "NetTestSupport.h"
 #include "backends/curl/CurlHttpClient.h"
@@ -19,6 +18,8 @@ using arbook::test::Poster;
 
 namespace {
 constexpr int kMaxTicks = 3000;
+// Far beyond any transfer's own time limit here: reaching it is a failure, not a slow machine.
+constexpr std::chrono::minutes kSettle{2};
 
 // The real client against a loopback server whose handler the test sets.
 class CurlHttp : public ::testing::Test {
@@ -33,12 +34,15 @@ protected:
         installCurlHttp(app);
     }
 
-    // Ticks the app, with a short sleep between frames, until `done` or a bounded number of frames.
+    // Ticks the app until `done` or a bounded number of frames, waiting after each frame until the
+    // transfers in flight have ended (or met their own time limits), however slow the machine is.
     template <class Done>
     void tickUntil(Done done) {
         for (int i = 0; i < kMaxTicks && !done(); ++i) {
             app.tick(kFrame);
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!done()) {
+                ASSERT_TRUE(app.workInFlight().settle(kSettle));
+            }
         }
     }
     HttpRequestPtr run(HttpRequestPtr r) {
@@ -59,35 +63,40 @@ protected:
     std::unique_ptr<LoopbackHttpServer> server;  // last: stopped before what its handler uses
 };
 
-// A port on which nothing listens: bound by a server that has stopped again.
-std::uint16_t closedPort() {
-    auto s = LoopbackHttpServer::start(nullptr);
-    const std::uint16_t port = s ? s->port() : 1;
-    return port;
-}
-
-// A socket that accepts connections (in the kernel) and never answers.
-class SilentListener {
+// A loopback socket on a port of the kernel's choosing, held for the whole test so that no other
+// process can take the port meanwhile.
+class LoopbackSocket {
 public:
-    SilentListener() {
+    explicit LoopbackSocket(bool listening) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof a;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) == 0 && ::listen(fd_, 4) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) == 0 &&
+            (!listening || ::listen(fd_, 4) == 0) && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
             port_ = ntohs(a.sin_port);
         }
     }
-    ~SilentListener() { ::close(fd_); }
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
+    ~LoopbackSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
     std::uint16_t port() const { return port_; }
 
 private:
     int fd_ = -1;
     std::uint16_t port_ = 0;
+};
+
+// A port on which nothing listens: bound, never listening, so a connection is refused.
+struct ClosedPort : LoopbackSocket {
+    ClosedPort() : LoopbackSocket(false) {}
+};
+// A socket that accepts connections (in the kernel) and never answers.
+struct SilentListener : LoopbackSocket {
+    SilentListener() : LoopbackSocket(true) {}
 };
 }  // namespace
 
@@ -164,7 +173,9 @@ TEST_F(CurlHttp, ServerErrorWithABodyIsACompletedReply) {
 }
 
 TEST_F(CurlHttp, RefusedConnectionFailsAndIsLoggedWithoutSecrets) {
-    const std::uint16_t port = closedPort();
+    const ClosedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    const std::uint16_t port = closed.port();
     const auto from = app.log().nextSeq();
     auto r = run(
         http().postForm("http://user:hunter2@127.0.0.1:" + std::to_string(port) + "/api/ar/like?token=s3cret",
@@ -260,10 +271,8 @@ TEST(CurlHttpLimits, ServerThatNeverAnswersTimesOutFromTheSetting) {
     SilentListener silent;
     ASSERT_NE(silent.port(), 0);
     auto r = app.service<HttpClient>().get("http://127.0.0.1:" + std::to_string(silent.port()) + "/");
-    for (int i = 0; i < kMaxTicks && !r->finished(); ++i) {
-        app.tick(kFrame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    app.tick(kFrame);
+    ASSERT_TRUE(app.workInFlight().settle(kSettle));
     ASSERT_TRUE(r->failed());
     EXPECT_NE(r->error().find("Timeout"), std::string::npos) << r->error();
 }
@@ -302,10 +311,8 @@ TEST_F(CurlHttp, AReplyLongerThanTheCapFailsAndOneAtTheCapCompletes) {
         SCOPED_TRACE(row.size);
         handler = [&row](const LoopbackRequest&) { return LoopbackResponse{200, "text/plain", std::string(row.size, 'x')}; };
         auto r = capped.service<HttpClient>().get(server->url("/big"));
-        for (int i = 0; i < kMaxTicks && !r->finished(); ++i) {
-            capped.tick(kFrame);
-            if (!r->finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        capped.tick(kFrame);
+        ASSERT_TRUE(capped.workInFlight().settle(kSettle));
         ASSERT_TRUE(r->finished());
         EXPECT_EQ(r->completed(), row.completes);
         EXPECT_EQ(r->body().size(), row.completes ? row.size : 0u);

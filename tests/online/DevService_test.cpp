@@ -6,9 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <thread>
+#include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +36,7 @@ protected:
     CurlHttpClient* curl = &static_cast<CurlHttpClient&>(installHttpClient(app, std::make_unique<CurlHttpClient>(app.log())));
 
     void SetUp() override {
+        curl->reportTo(app.workInFlight());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -50,15 +53,16 @@ protected:
         return r;
     }
 
-    // Posts and pumps until the reply is in (bounded).
-    HttpRequestPtr post(const Running& r, const std::string& path, const FormFields& fields) {
-        HttpRequestPtr request = app.service<HttpClient>().postForm(r.server->url(path), fields);
-        for (int i = 0; i < 2000 && !request->finished(); ++i) {
-            app.tick(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    // Posts and waits until the transfer has ended (it has its own time limit).
+    HttpRequestPtr send(const std::string& url, const FormFields& fields) {
+        HttpRequestPtr request = app.service<HttpClient>().postForm(url, fields);
+        app.tick(1.0 / 60);
+        EXPECT_TRUE(app.workInFlight().settle(std::chrono::minutes(2)));
         EXPECT_TRUE(request->completed()) << request->error();
         return request;
+    }
+    HttpRequestPtr post(const Running& r, const std::string& path, const FormFields& fields) {
+        return send(r.server->url(path), fields);
     }
     std::string status(const HttpRequestPtr& r) { return nlohmann::json::parse(r->body()).at("status").get<std::string>(); }
 };
@@ -109,35 +113,51 @@ TEST_F(DevServiceTest, RunRefusesANonLoopbackAddress) {
     EXPECT_EQ(runDevService(options), 1);
 }
 
-// The service as `arbook service` runs it: in its own process, on loopback, until SIGTERM.
+// The service as `arbook service` runs it: in its own process, on loopback, until SIGTERM. It binds
+// a port of its own choosing and says which in its first line, so no port is probed beforehand.
 TEST_F(DevServiceTest, RunServesUntilSigterm) {
-    std::uint16_t port = 0;
-    {
-        auto probe = LoopbackHttpServer::start([](const LoopbackRequest&) { return LoopbackResponse{}; });
-        ASSERT_TRUE(probe);
-        port = probe->port();  // a port that was free a moment ago
-    }
-    DevServiceOptions options;
-    options.port = port;
-    options.database = dir / "run.sqlite";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(runDevService(options));
-    const std::string url = "http://127.0.0.1:" + std::to_string(port) + kCounter;
-    std::string body;
-    for (int attempt = 0; attempt < 200 && body.empty(); ++attempt) {
-        HttpRequestPtr request = app.service<HttpClient>().postForm(url, {{"action", "count_marker"}, {"marker_name", "m"}});
-        for (int i = 0; i < 2000 && !request->finished(); ++i) {
-            app.tick(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    const std::string db = (dir / "run.sqlite").string();
+    std::vector<std::string> words = {ARBOOK_EXE, "service", "--port", "0", "--db", db};
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, ARBOOK_EXE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ASSERT_EQ(spawned, 0) << ARBOOK_EXE;
+    // A failed assertion below must not leave the service running.
+    struct Reaper {
+        pid_t pid;
+        int pipe;
+        ~Reaper() {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
+            ::close(pipe);
         }
-        if (request->completed()) body = request->body();
-        else std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(body, "1|1");
+    } reaper{child, out[0]};  // the pipe stays open until the end: the service's last line goes there
+
+    // Blocks until the service has bound its port (or has ended: then the pipe closes).
+    std::string line;
+    char c = 0;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    const std::string from = " on http://127.0.0.1:";
+    const auto at = line.find(from);
+    ASSERT_NE(at, std::string::npos) << "first line: " << line;
+    const int port = std::atoi(line.c_str() + at + from.size());
+    ASSERT_GT(port, 0) << line;
+
+    HttpRequestPtr counted =
+        send("http://127.0.0.1:" + std::to_string(port) + kCounter, {{"action", "count_marker"}, {"marker_name", "m"}});
+    EXPECT_EQ(counted->body(), "1|1");
     ASSERT_EQ(kill(child, SIGTERM), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    reaper.pid = 0;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "OnlineFixture.h"
 #include "backends/curl/CurlHttpClient.h"
@@ -220,13 +219,16 @@ TEST(PollSystem, WireBodyOfThaiNamesAndBlanks) {
     });
     ASSERT_TRUE(server);
     Form f;
-    installHttpClient(f.app, std::make_unique<CurlHttpClient>(f.app.log()));
+    auto curl = std::make_unique<CurlHttpClient>(f.app.log());
+    curl->reportTo(f.app.workInFlight());
+    installHttpClient(f.app, std::move(curl));
     f.poll->url = server->url("/api/ar/devices");
     f.fill("สมชาย  ใจดี", " ");
     f.poll->Submit();
-    for (int i = 0; i < 1000 && !f.prefs.has("Poll"); ++i) {
+    // Frame by frame, each waiting for the transfer in flight, as a virtual-clock run does.
+    for (int i = 0; i < 10 && !f.prefs.has("Poll"); ++i) {
         f.app.tick(kFrame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(f.app.workInFlight().settle(std::chrono::minutes(2)));
     }
     ASSERT_TRUE(f.prefs.has("Poll"));
     std::lock_guard lock(mutex);

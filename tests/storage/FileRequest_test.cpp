@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "TempFolder.h"
 #include "backends/desktop/DesktopDataFolders.h"
@@ -128,12 +127,12 @@ namespace {
 
 class DesktopReadTest : public ::testing::Test {
 protected:
-    // Ticks until the request is done; the cap only keeps a broken reader from hanging the suite.
+    void SetUp() override { folders->reportTo(app.workInFlight()); }
+    // One frame, then the wait of a virtual-clock run for the reads in flight: the request must be
+    // done then, however slow the machine is (the limit only keeps a broken reader from hanging).
     bool pollUntilDone(const FileRequest& request) {
-        for (int frame = 0; frame < 20000 && !request.done(); ++frame) {
-            app.tick(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
+        app.tick(1.0 / 60);
+        EXPECT_TRUE(app.workInFlight().settle(std::chrono::minutes(2)));
         return request.done();
     }
     TempFolder root;
@@ -173,6 +172,23 @@ TEST_F(DesktopReadTest, ARefusedPathFailsAtOnce) {
     FileRequest request = folders->readPackaged("/etc/hostname");
     EXPECT_TRUE(request.done());
     EXPECT_NE(request.error().find("absolute"), std::string::npos) << request.error();
+}
+
+TEST_F(DesktopReadTest, EveryQueuedReadCountsAsInFlightUntilItsRequestIsDone) {
+    for (int i = 0; i < 20; ++i) writeText(root / ("book/f" + std::to_string(i)), std::to_string(i));
+    std::vector<FileRequest> requests;
+    for (int i = 0; i < 20; ++i) requests.push_back(folders->readPackaged("f" + std::to_string(i)));
+    // Nothing may have been counted out before its result is visible here.
+    for (std::size_t pending = app.workInFlight().pending(); pending > 0; pending = app.workInFlight().pending()) {
+        std::size_t notDone = 0;
+        for (const auto& r : requests) notDone += r.done() ? 0 : 1;
+        ASSERT_LE(notDone, pending);
+    }
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(requests[i].done());
+        EXPECT_EQ(textOf(requests[i].bytes()), std::to_string(i));
+    }
 }
 
 TEST_F(DesktopReadTest, ClosingWithReadsQueuedEndsEveryRequest) {

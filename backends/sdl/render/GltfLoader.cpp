@@ -14,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <set>
+#include <stdexcept>
 
 namespace arbook {
 
@@ -649,21 +650,28 @@ std::optional<ModelData> loadGltfModel(const fs::path& file, const fs::path& roo
     std::string ext = file.extension().string();
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool ok = false;
-    if (ext == ".glb") {
-        std::vector<unsigned char> bytes;
-        std::string why;
-        if (!readFile(&bytes, &why, name, &reader)) {
-            error = name + ": " + reader.error;
-            return std::nullopt;
+    // tinygltf throws on some damaged files (std::out_of_range from a buffer it indexes before checking
+    // it): a throw is a refused file like any other, never an end of the app.
+    try {
+        if (ext == ".glb") {
+            std::vector<unsigned char> bytes;
+            std::string why;
+            if (!readFile(&bytes, &why, name, &reader)) {
+                error = name + ": " + reader.error;
+                return std::nullopt;
+            }
+            if (!glbLayoutFits(bytes, why)) {
+                error = name + ": " + why;
+                return std::nullopt;
+            }
+            ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()),
+                                             file.parent_path().string());
+        } else {
+            ok = loader.LoadASCIIFromFile(&model, &err, &warn, name);
         }
-        if (!glbLayoutFits(bytes, why)) {
-            error = name + ": " + why;
-            return std::nullopt;
-        }
-        ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()),
-                                         file.parent_path().string());
-    } else {
-        ok = loader.LoadASCIIFromFile(&model, &err, &warn, name);
+    } catch (const std::exception& e) {
+        error = name + ": damaged glTF file (" + e.what() + ")";
+        return std::nullopt;
     }
     if (!ok) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
