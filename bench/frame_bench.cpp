@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <opencv2/imgproc.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,6 +30,7 @@
 
 #include "app/HeadlessPlatform.h"
 #include "backends/opencv/FrameSource.h"
+#include "backends/opencv/PictureToFrame.h"
 #include "backends/sdl/DesktopDisplay.h"
 #include "backends/sdl/GlHeaders.h"
 #include "backends/sim/tracker/ScriptedTracker.h"
@@ -64,12 +64,7 @@ public:
     void poll(double time) {
         cv::Mat bgr = source_->poll(time);
         if (bgr.empty()) return;
-        cv::Mat rgba(bgr.rows, bgr.cols, CV_8UC4);
-        cv::cvtColor(bgr, rgba, cv::COLOR_BGR2RGBA);
-        frame_.width = rgba.cols;
-        frame_.height = rgba.rows;
-        frame_.rgba.assign(rgba.data, rgba.data + rgba.total() * 4);
-        ++frame_.serial;
+        storePicture(bgr, frame_);
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "backends/opencv/CameraTracker.h"
 #include "backends/opencv/DatasetError.h"
+#include "backends/opencv/PictureToFrame.h"
 #include "backends/opencv/TargetDataset.h"
 #include "platform/App.h"
 #include "platform/Log.h"
@@ -55,12 +56,7 @@ void CameraInput::showMissingCamera(const std::string& why) {
         cv::putText(picture, lines[i], at, cv::FONT_HERSHEY_SIMPLEX, fontScale, cv::Scalar(255, 255, 255),
                     std::max(1, int(2 * scale)), cv::LINE_AA);
     }
-    cv::Mat rgba;
-    cv::cvtColor(picture, rgba, cv::COLOR_BGR2RGBA);
-    frame_.width = rgba.cols;
-    frame_.height = rgba.rows;
-    frame_.rgba.assign(rgba.datastart, rgba.dataend);
-    ++frame_.serial;
+    storePicture(picture, frame_);
     blankTracker();
 }
 
@@ -100,12 +96,7 @@ void CameraInput::takePicture(double time) {
     size_ = picture.size();
     tracker_.submitFrame(picture);
     ++taken_;
-    cv::Mat rgba;
-    cv::cvtColor(picture, rgba, picture.channels() == 1 ? cv::COLOR_GRAY2RGBA : cv::COLOR_BGR2RGBA);
-    frame_.width = rgba.cols;
-    frame_.height = rgba.rows;
-    frame_.rgba.assign(rgba.datastart, rgba.dataend);
-    ++frame_.serial;
+    storePicture(picture, frame_);
 }
 
 namespace {

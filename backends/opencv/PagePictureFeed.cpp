@@ -11,6 +11,7 @@
 #include "backends/opencv/CameraInput.h"
 #include "backends/opencv/DatasetError.h"
 #include "backends/opencv/DatasetXml.h"
+#include "backends/opencv/PictureToFrame.h"
 #include "platform/App.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -103,12 +104,7 @@ void PagePictureFeed::draw(App& app) {
         cv::warpPerspective(image, picture, cv::getPerspectiveTransform(from, to), picture.size(), cv::INTER_LINEAR,
                             cv::BORDER_TRANSPARENT);
     }
-    cv::Mat rgba;
-    cv::cvtColor(picture, rgba, cv::COLOR_BGR2RGBA);
-    frame_.width = rgba.cols;
-    frame_.height = rgba.rows;
-    frame_.rgba.assign(rgba.datastart, rgba.dataend);
-    ++frame_.serial;
+    storePicture(picture, frame_);
 }
 
 }  // namespace arbook
