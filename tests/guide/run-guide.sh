@@ -7,12 +7,9 @@ arbook=$1
 source_dir=$2
 guide=$3
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/bin" "$scratch/home"
-ln -s "$arbook" "$scratch/bin/arbook"
-ln -s "$source_dir/books" "$scratch/books"
-export PATH="$scratch/bin:$PATH" HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data"
+# shellcheck source=../support/scratch-home.sh
+source "$source_dir/tests/support/scratch-home.sh"
+scratch_home "$arbook" "$source_dir"
 unset DISPLAY WAYLAND_DISPLAY
 
 # The blocks, one script: lines between "```sh" and the next "```".
