@@ -1,6 +1,10 @@
 #include "platform/JsonTree.h"
 
+#include <algorithm>
 #include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/FieldTraits.h"
@@ -59,7 +63,10 @@ void appendUtf8(std::string& out, unsigned cp) {
 class JsonTree::Reader {
 public:
     Reader(JsonTree& tree, std::string_view text, int maxDepth)
-        : tree_(tree), p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+        : tree_(tree), p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {
+        const lconv* locale = std::localeconv();
+        decimalPoint_ = locale && locale->decimal_point && *locale->decimal_point ? *locale->decimal_point : '.';
+    }
 
     bool document() {
         // A byte-order mark is skipped, as the full parser does.
@@ -301,7 +308,7 @@ private:
 
     // A number at p_: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?. Without a fraction or exponent it
     // is a signed (negative) or unsigned integer when it fits, else a double, as the full parser
-    // reads it; a double out of range is refused.
+    // reads it; a number too large for a double is refused.
     bool number(std::uint32_t index) {
         const char* start = p_;
         auto digits = [&] {
@@ -344,12 +351,14 @@ private:
                 }
             }
         }
-        double v = 0;
-        const auto r = std::from_chars(start, p_, v);
-        if (r.ec != std::errc() || r.ptr != p_ || !(v >= -std::numeric_limits<double>::max() &&
-                                                    v <= std::numeric_limits<double>::max())) {
-            return false;
-        }
+        // Other numbers are read as the full parser reads them: strtod, the decimal point written as
+        // the current locale writes it.
+        const auto n = static_cast<std::size_t>(p_ - start);
+        std::string text(start, n);
+        if (decimalPoint_ != '.') std::replace(text.begin(), text.end(), '.', decimalPoint_);
+        char* stop = nullptr;
+        const double v = std::strtod(text.c_str(), &stop);
+        if (stop != text.c_str() + n || !std::isfinite(v)) return false;
         it.kind = Kind::Float;
         it.number = v;
         return true;
@@ -359,6 +368,7 @@ private:
     const char* p_;
     const char* end_;
     int maxDepth_;
+    char decimalPoint_ = '.';
 };
 
 bool JsonTree::read(std::string_view text, int maxDepth) {

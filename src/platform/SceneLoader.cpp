@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/JsonError.h"
 #include "platform/JsonTree.h"
+#include "platform/NodeNameIndex.h"
 #include "platform/Registry.h"
 #include "platform/Suggest.h"
 
@@ -48,9 +50,12 @@ public:
         const std::size_t slash = path.find('/');
         const std::string_view first = path.substr(0, slash);
         const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        auto below = [&](Node* r) { return rest.empty() ? r : r->findChild(rest); };
-        auto search = [&](const std::vector<std::unique_ptr<Node>>& list, RootIndex* index) -> Node* {
-            if (index && list.size() >= kIndexedRoots) return index->first(list, first, below);
+        auto below = [&](Node* r) { return rest.empty() ? r : descendant(*r, rest); };
+        auto search = [&](const std::vector<std::unique_ptr<Node>>& list, NodeNameIndex* index) -> Node* {
+            if (index && list.size() >= kIndexed) {
+                if (index->size() != list.size()) index->build(list.size(), [&](std::size_t i) { return list[i].get(); });
+                return index->first(first, below);
+            }
             for (const auto& r : list) {
                 if (r->name() != first) continue;
                 if (Node* n = below(r.get())) return n;
@@ -106,48 +111,42 @@ public:
     }
 
 private:
-    // Lists of at least this many roots are searched through an index of their names.
-    static constexpr std::size_t kIndexedRoots = 16;
+    // Lists of at least this many nodes are searched through an index of their names. The staged
+    // scene only grows while it is built and references are resolved after that, so an index is made
+    // when first needed and again only if its list has grown.
+    static constexpr std::size_t kIndexed = 16;
 
-    // The roots of a staged list by name, made when first asked and again when the list has grown
-    // (a staged list only grows while it is built; references are resolved after that).
-    class RootIndex {
-    public:
-        // The first root named `name`, in list order, for which `accept` gives a node; that node.
-        template <class F>
-        Node* first(const std::vector<std::unique_ptr<Node>>& list, std::string_view name, F accept) {
-            if (list.size() != indexed_) {
-                entries_.clear();
-                entries_.reserve(list.size());
-                for (std::size_t i = 0; i < list.size(); ++i) entries_.push_back({list[i]->name(), i, list[i].get()});
-                std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-                    return a.name != b.name ? a.name < b.name : a.order < b.order;
-                });
-                indexed_ = list.size();
-            }
-            auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                       [](const Entry& e, std::string_view n) { return e.name < n; });
-            for (; it != entries_.end() && it->name == name; ++it) {
-                if (Node* n = accept(it->node)) return n;
+    // The node `path` ("a/b") names below `from`: at each level the first child of that name, as
+    // Node::findChild goes.
+    Node* descendant(Node& from, std::string_view path) const {
+        Node* n = &from;
+        while (!path.empty() && n) {
+            const std::size_t slash = path.find('/');
+            n = childNamed(*n, path.substr(0, slash));
+            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        }
+        return n;
+    }
+
+    Node* childNamed(const Node& parent, std::string_view name) const {
+        const std::size_t count = parent.childCount();
+        if (count < kIndexed) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (parent.child(i)->name() == name) return parent.child(i);
             }
             return nullptr;
         }
-
-    private:
-        struct Entry {
-            std::string_view name;
-            std::size_t order;
-            Node* node;
-        };
-        std::vector<Entry> entries_;
-        std::size_t indexed_ = 0;
-    };
+        NodeNameIndex& index = childIndex_[&parent];
+        if (index.size() != count) index.build(count, [&](std::size_t i) { return parent.child(i); });
+        return index.first(name, [](Node* child) { return child; });
+    }
 
     std::vector<std::unique_ptr<Node>>* roots_;
     std::vector<std::unique_ptr<Node>>* templates_;
     App* app_;
-    mutable RootIndex rootIndex_;
-    mutable RootIndex templateIndex_;
+    mutable NodeNameIndex rootIndex_;
+    mutable NodeNameIndex templateIndex_;
+    mutable std::unordered_map<const Node*, NodeNameIndex> childIndex_;
 };
 
 class LoadContext : public ReadContext {

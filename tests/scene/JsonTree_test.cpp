@@ -64,7 +64,8 @@ TEST(JsonTree, ReadsWellFormedDocumentsAsTheFullParserDoes) {
     const char* const cases[] = {
         "{}", "[]", "0", "-0", "-0.0", "7", "-7", "1.5", "1.5e3", "1E-3", "2e+2", "true", "false", "null",
         "\"\"", "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
-        "123456789012345678901234567890", "0.1", "1.7976931348623157e308", "4.9e-324",
+        "123456789012345678901234567890", "0.1", "1.7976931348623157e308", "4.9e-324", "1e-400", "-1e-400",
+        "0.30000000000000004", "123456.789e-3",
         "\"\\u0000 and \\u001f\"", "\"\\u00E9\\u20ac\\uD83D\\uDE00\"", "\"\xE0\xA0\x80 \xED\x9F\xBF \xF4\x8F\xBF\xBF \x7F\"",
         "\xEF\xBB\xBF{\"bom\":1}", " \t\r\n[ 1 , [ ] , { } , { \"a\" : [ null ] } ] \n",
         "[[[[[[[[[[1]]]]]]]]]]", "{\"a\":{\"b\":{\"c\":[1,{\"d\":\"e\"}]}},\"f\":2}",
@@ -118,9 +119,6 @@ TEST(JsonTree, LeavesRepeatedKeysDeepNestingAndHugeObjectsToTheFullParser) {
     many += "}";
     EXPECT_FALSE(tree.read(many, kDepth));
     EXPECT_FALSE(parsed(many).is_discarded());
-    // A number too small for a double: the full parser reads it as 0.
-    EXPECT_FALSE(tree.read("[1e-400]", kDepth));
-    EXPECT_FALSE(parsed("[1e-400]").is_discarded());
 
     // What the full parser reads, the tree holds as it stands: a repeated key keeps its last value
     // at the place of its first.

@@ -400,8 +400,8 @@ TEST(SceneLoader, FieldsReadFromTheTreeAsFromJson) {
     EXPECT_GT(readDirectly, 100);  // the table holds many forms that load, not only errors
 }
 
-// Files the flat reader leaves to the full parser load as before: a key given twice keeps its last
-// value, a number too small for a double reads as 0; a byte-order mark is skipped.
+// Files the flat reader leaves to the full parser load as before (a key given twice keeps its last
+// value); a number too small for a double reads as 0, a byte-order mark is skipped.
 TEST(SceneLoader, FilesLeftToTheFullParserLoadAsBefore) {
     App app;
     ASSERT_TRUE(load(app, R"({"nodes":[{"name":"A","layer":1,"position":[1e-400,2,3],"layer":4}]})"));
@@ -453,6 +453,11 @@ TEST(SceneLoader, ReferencesFindNodesByTextAndAmongManyRoots) {
     std::string nodes;
     for (int i = 0; i < 40; ++i) nodes += "{\"name\":\"R" + std::to_string(i) + "\"},";
     nodes += R"({"name":"Dup"},{"name":"Dup","children":[{"name":"X"}]},{"name":"\u0e01\u0e02 \"q\""},)";
+    // A wide node (its children found through an index): the first child of a name is taken.
+    nodes += R"({"name":"Wide","children":[)";
+    for (int i = 0; i < 30; ++i) nodes += "{\"name\":\"C" + std::to_string(i) + "\"},";
+    nodes += R"({"name":"Twin","tag":"first"},{"name":"Twin","tag":"second"},{"name":"C3x","children":[{"name":"Leaf"}]}]},)";
+    nodes += R"({"name":"W","components":[{"type":"Holder","list":["@Wide/C17","@Wide/Twin","@Wide/C3x/Leaf","@Wide/C0"]}]},)";
     nodes += R"({"name":"H","components":[{"type":"Target","label":"a\"b\\n\u00e9"},
         {"type":"Holder","other":"@Dup/X","list":["@Dup","@R39","@ก\u0e02 \"q\""],"target":"@H"}]})";
     App app;
@@ -466,6 +471,14 @@ TEST(SceneLoader, ReferencesFindNodesByTextAndAmongManyRoots) {
     EXPECT_EQ(h->list[1].get(), app.roots()[39]);
     EXPECT_EQ(h->list[2].get(), app.roots()[42]);
     EXPECT_EQ(app.roots()[42]->name(), "\xE0\xB8\x81\xE0\xB8\x82 \"q\"");
+    const Node* wide = app.roots()[43];
+    auto* w = app.findPath("W")->getComponent<Holder>();
+    ASSERT_EQ(w->list.size(), 4u);
+    EXPECT_EQ(w->list[0].get(), wide->child(17));
+    EXPECT_EQ(w->list[1].get(), wide->child(30));
+    EXPECT_EQ(w->list[1]->tag(), "first");
+    EXPECT_EQ(w->list[2].get(), wide->child(32)->child(0));
+    EXPECT_EQ(w->list[3].get(), wide->child(0));
 
     SceneProblems p;
     EXPECT_FALSE(stage(app, "{\"nodes\":[" + nodes + R"(,{"name":"Z","components":[{"type":"Holder","other":"@Hx"}]}]})", p)
