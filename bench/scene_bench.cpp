@@ -109,8 +109,8 @@ void load(App& app, const std::string& text, benchmark::State& state) {
     app.adopt(std::move(staged->roots));
 }
 
-void BM_LoadScene(benchmark::State& state) {
-    const std::string text = makeScene(static_cast<int>(state.range(0)));
+// Times staging and adopting `text`, each time into a new App (its set-up and release untimed).
+void timeLoads(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         state.PauseTiming();
         auto app = std::make_unique<App>();
@@ -123,22 +123,11 @@ void BM_LoadScene(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
+
+void BM_LoadScene(benchmark::State& state) { timeLoads(state, makeScene(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_LoadFlatScene(benchmark::State& state) {
-    const std::string text = makeFlatScene(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto app = std::make_unique<App>();
-        state.ResumeTiming();
-        load(*app, text, state);
-        benchmark::DoNotOptimize(app->roots().size());
-        state.PauseTiming();
-        app.reset();
-        state.ResumeTiming();
-    }
-    state.counters["bytes"] = static_cast<double>(text.size());
-}
+void BM_LoadFlatScene(benchmark::State& state) { timeLoads(state, makeFlatScene(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_LoadFlatScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_TeardownScene(benchmark::State& state) {
