@@ -319,7 +319,7 @@ struct Builder {
                 std::size_t i = 0;
                 for (TreeValue cj : ch) {
                     std::string name;
-                    if (!nameOf(cj, where + "/", i++, name)) continue;
+                    if (!nameOf(cj, &where, i++, name)) continue;
                     std::string childWhere = where + "/" + name;
                     Node& child = app.createNode(std::move(name), &n);
                     LocationSwap scope(ctx, locationOf(childWhere));
@@ -340,10 +340,11 @@ struct Builder {
         return s;
     }
 
-    // The name of the node `j`, the `index`th of its list under `parent` ("A/B/", or "" for roots).
-    bool nameOf(TreeValue j, const std::string& parent, std::size_t index, std::string& name) {
+    // The name of the node `j`, the `index`th child of the node at `parent` (null for a root).
+    bool nameOf(TreeValue j, const std::string* parent, std::size_t index, std::string& name) {
         auto fail = [&](const std::string& what) {
-            LocationSwap scope(ctx, locationOf(parent + "[" + std::to_string(index) + "]"));
+            const std::string place = "[" + std::to_string(index) + "]";
+            LocationSwap scope(ctx, locationOf(parent ? *parent + "/" + place : place));
             ctx.error(what);
             return false;
         };
@@ -395,7 +396,7 @@ struct Builder {
         std::size_t i = 0;
         for (TreeValue r : list) {
             std::string name;
-            if (!nameOf(r, "", i++, name)) continue;
+            if (!nameOf(r, nullptr, i++, name)) continue;
             auto root = app.createDetached(name);
             LocationSwap scope(ctx, locationOf(name));
             node(r, *root, name);
