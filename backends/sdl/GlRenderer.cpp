@@ -487,8 +487,8 @@ void GlRenderer::drawFrame(App& app, unsigned framebuffer) {
     uiPainter_->paint(app, width, height);
 }
 
-const GlTexture* GlRenderer::liveTexture(const void* source, const std::string& file, const PixelFrame& frame,
-                                         GlTexture::Storage storage) {
+GlTexture* GlRenderer::liveTexture(const void* source, const std::string& file, const PixelFrame& frame,
+                                   GlTexture::Storage storage) {
     LiveTexture& live = liveTextures_[source];
     live.used = true;
     if (!live.texture) live.texture = std::make_unique<GlTexture>(storage);
@@ -514,13 +514,16 @@ bool GlRenderer::drawBackground(App& app, unsigned framebuffer) {
     // its own (bilinear, or a row copy where the picture is shown at its own size): several times
     // cheaper than its general shader path, which is what a target with depth takes.
     const bool colorOnly = bgraTarget_ && framebuffer == framebuffer_ && colorOnlyComplete_;
-    const GlTexture* texture = liveTexture(app.services().find<CameraFeed>(), {}, *frame,
+    GlTexture* texture = liveTexture(app.services().find<CameraFeed>(), {}, *frame,
                                            bgraTarget_ ? GlTexture::Storage::OpaqueBgra : GlTexture::Storage::Rgba);
     glm::vec4 crop = aspectFillCrop(frame->width, frame->height, frameWidth_, frameHeight_);
     // Its SIMD bilinear path has a much faster form for reads that never reach past the picture.
     if (colorOnly) crop = insideSampleCrop(crop, frame->width, frame->height, frameWidth_, frameHeight_);
     glUseProgram(backgroundProgram_->id());
     glUniform4f(cropLocation_, crop.x, crop.y, crop.z, crop.w);
+    // Shown at its own size, each pixel shows its own texel: exactly so with nearest filtering, where
+    // llvmpipe's bilinear fast path lands a fraction of a texel off at some sizes.
+    texture->setNearest(frame->width == frameWidth_ && frame->height == frameHeight_);
     texture->bind(0);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVertexArray_);

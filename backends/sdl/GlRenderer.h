@@ -128,8 +128,8 @@ private:
     void setDraw(const Mat4& viewProjection, const Mat4& model, const Color& color, const GlTexture* texture, bool lit);
     // The texture showing `frame` of `source` (playing `file`), uploaded only when the frame's
     // serial or the file differs from the last one; made with `storage` the first time.
-    const GlTexture* liveTexture(const void* source, const std::string& file, const PixelFrame& frame,
-                                 GlTexture::Storage storage);
+    GlTexture* liveTexture(const void* source, const std::string& file, const PixelFrame& frame,
+                           GlTexture::Storage storage);
 
     std::unique_ptr<GlProgram> program_, backgroundProgram_;
     struct Locations;

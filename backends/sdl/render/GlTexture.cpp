@@ -64,6 +64,16 @@ void GlTexture::bind(int unit) const {
     glBindTexture(GL_TEXTURE_2D, id_);
 }
 
+void GlTexture::setNearest(bool nearest) {
+    if (nearest == nearest_) return;
+    nearest_ = nearest;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlTexture::setWrap(bool repeatS, bool repeatT) {
     glBindTexture(GL_TEXTURE_2D, id_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeatS ? GL_REPEAT : GL_CLAMP_TO_EDGE);

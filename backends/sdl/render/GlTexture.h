@@ -28,6 +28,8 @@ public:
     void upload(int width, int height, const std::uint8_t* rgba);
     // Binds the texture to texture unit `unit`.
     void bind(int unit = 0) const;
+    // Nearest filtering instead of linear (changed only when it differs from the last call).
+    void setNearest(bool nearest);
     // Repeats the picture beyond 0..1 along u (s) and v (t), or clamps it to its edge (the default).
     void setWrap(bool repeatS, bool repeatT);
     unsigned id() const { return id_; }
@@ -38,6 +40,7 @@ private:
     unsigned id_ = 0;
     int width_ = 0, height_ = 0;
     Storage storage_;
+    bool nearest_ = false;
     std::vector<std::uint8_t> reordered_;  // an OpaqueBgra texture's picture on its way to the GPU
 };
 
