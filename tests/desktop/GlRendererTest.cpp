@@ -402,5 +402,40 @@ TEST_F(GlRendererTest, VideoSurfaceShowsItsFrameAndFollowsANewSerial) {
     EXPECT_EQ(frameCentre(), kBluePixel);
 }
 
+// The demo's video screen is unlit: the video shows in its own colours, not shaded by the light.
+TEST_F(GlRendererTest, DemoVideoScreenShowsTheFramesOwnColours) {
+    std::filesystem::create_directories(book / "models");
+    std::filesystem::copy_file(std::filesystem::path(ARBOOK_SOURCE_DIR) / "books/demo/models/screen.gltf",
+                               book / "models/screen.gltf");
+    auto& videos = static_cast<PictureVideos&>(app.services().provide<VideoBackend>(std::make_unique<PictureVideos>()));
+    writeText(book / "clip.mp4", "not read by the test backend");
+    // Channels of every level, so that any light, tint or channel swap would show.
+    const RgbaPixel top{200, 120, 40, 255}, bottom{30, 90, 210, 255};
+    RgbaImage picture{16, 16, {}};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const RgbaPixel p = y < 8 ? top : bottom;
+            picture.bytes.insert(picture.bytes.end(), {p.r, p.g, p.b, p.a});
+        }
+    }
+    videos.frame = frameOf(picture, 1);
+    Camera& camera = addCamera("MarkerCamera", -1, 0);
+    camera.node().setPosition({0, 0, -1.5f});
+    Renderer& screen = addCube(0, {1, 1, 1, 1});
+    screen.node().addComponent<MeshFilter>().mesh = {"models/screen.gltf"};
+    ASSERT_TRUE(screen.node().addComponent<VideoPlayer>().open(MediaLocation::StreamingAssets, "clip.mp4", true));
+    app.tick(1.0 / 60);
+    const RgbaImage shot = display->screenshot();
+    ASSERT_EQ(shot.width, kSize);
+    // Points on the screen's front (1.6 x 0.9, facing -Z), a quarter of its height above and below
+    // its middle, and to each side: the top of the video is at the top.
+    for (float x : {-0.4f, 0.0f, 0.4f}) {
+        for (auto [y, expected] : {std::pair{0.22f, top}, std::pair{-0.22f, bottom}}) {
+            const Vec3 p = camera.worldToScreenPoint({x, y, -0.02f});
+            EXPECT_EQ(shot.atScreen(static_cast<int>(p.x), static_cast<int>(p.y)), expected) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace arbook
