@@ -2,8 +2,10 @@
 // Draws an app's scene with OpenGL into an offscreen target of the Screen's size:
 // 1. the camera picture, when a CameraFeed service has one: the whole screen, aspect filled
 //    (centred and cropped, never stretched), through a shader of its own with no light, blending or
-//    depth; its texture is replaced in place only when a new picture arrives. Without a picture the
-//    frame is cleared to the background colour;
+//    depth; its texture is replaced in place only when a new picture arrives. On software GL the
+//    target and the picture are BGRA and the picture is drawn with the depth buffer detached, which
+//    llvmpipe draws with SIMD code of its own (docs/rendering.md). Without a picture the frame is
+//    cleared to the background colour;
 // 3. every camera that is on, in draw order (Cameras::inDrawOrder), starts from cleared depth
 //    and draws the renderers and lines of the layers in its culling mask (depth is cleared only
 //    before a camera's first draw, and only when something wrote it). A Renderer draws its MeshFilter's
