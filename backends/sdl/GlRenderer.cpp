@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "backends/sdl/GlDriver.h"
 #include "backends/sdl/GlHeaders.h"
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/GlUiPainter.h"
@@ -245,13 +246,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
         error = "shaders do not build: " + r->program_->error();
         return nullptr;
     }
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string rendererName = renderer ? renderer : "";
-    r->softwareGl_ = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
-                     rendererName.find("SwiftShader") != std::string::npos;
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const bool desktopGl = version && std::string(version).rfind("OpenGL ES", 0) != 0;
-    r->bgraTarget_ = r->softwareGl_ && desktopGl;
+    const GlDriver driver = currentGlDriver();
+    r->softwareGl_ = driver.software;
+    r->bgraTarget_ = driver.prefersBgra();
     r->backgroundProgram_ = std::make_unique<GlProgram>(
         kBackgroundVertexShader, r->bgraTarget_ ? kOpaqueBackgroundFragmentShader : kBackgroundFragmentShader);
     if (!r->backgroundProgram_->valid()) {
