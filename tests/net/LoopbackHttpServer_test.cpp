@@ -140,3 +140,23 @@ TEST(LoopbackHttpServer, StopsWhileAClientStalls) {
     s.reset();
     ::close(fd);
 }
+
+TEST(LoopbackHttpServer, WithSeveralThreadsAnIdleConnectionHoldsUpNoOther) {
+    LoopbackOptions options;
+    options.connectionThreads = 2;
+    options.ioTimeoutMs = 600000;  // the idle client would hold a lone server thread for ten minutes
+    auto s = LoopbackHttpServer::start(
+        [](const LoopbackRequest& r) { return LoopbackResponse{200, "text/plain", r.path}; }, options);
+    ASSERT_TRUE(s);
+    const int idle = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(s->port());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(idle, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const std::string reply = exchange(s->port(), "GET /second HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "/second") << reply;
+    EXPECT_EQ(s->requestsServed(), 1u);
+    s->stop();  // the idle connection's thread ends too
+    ::close(idle);
+}
