@@ -1,0 +1,29 @@
+#include "backends/sdl/GlslVersion.h"
+
+#include <cstring>
+
+#include "backends/sdl/GlHeaders.h"
+
+namespace arbook {
+
+bool contextIsEs() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strncmp(version, "OpenGL ES", 9) == 0;
+}
+
+std::string forContext(std::string_view source, bool es) {
+    if (!es || source.substr(0, 9) != "#version ") return std::string(source);
+    const auto lineEnd = source.find('\n');
+    const std::string_view rest = lineEnd == std::string_view::npos ? std::string_view() : source.substr(lineEnd + 1);
+    // Vertex and fragment shaders alike: ES fragment shaders have no default float precision, and
+    // both stages must agree on the precision of the uniforms they share.
+    std::string out =
+        "#version 300 es\n"
+        "precision highp float;\n"
+        "precision highp int;\n"
+        "precision highp sampler2D;\n";
+    out += rest;
+    return out;
+}
+
+}  // namespace arbook
