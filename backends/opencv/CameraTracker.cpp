@@ -1,6 +1,8 @@
 #include "backends/opencv/CameraTracker.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "backends/opencv/DatasetError.h"
 #include "backends/opencv/FrameAnalyzer.h"
@@ -118,6 +120,11 @@ void CameraTracker::update() {
     publish();
 }
 
+std::vector<double> CameraTracker::takeAnalysisSeconds() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(analysisSeconds_, {});
+}
+
 void CameraTracker::waitIdle() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] { return analysed_ >= submitted_ && !busy_; });
@@ -161,7 +168,9 @@ void CameraTracker::run() {
         busy_ = true;
         lock.unlock();
 
+        const auto began = std::chrono::steady_clock::now();
         analyzer->process(frame, searched);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         Result r;
         r.frame = number;
         r.size = frame.size();
@@ -173,6 +182,8 @@ void CameraTracker::run() {
         lock.lock();
         busy_ = false;
         analysed_ = number;
+        if (analysisSeconds_.size() >= 1000) analysisSeconds_.erase(analysisSeconds_.begin());
+        analysisSeconds_.push_back(seconds);
         // Results of a dataset replaced meanwhile describe other targets: dropped.
         if (&analyzer->dataset() == dataset_.get()) result_ = std::move(r);
         idle_.notify_all();

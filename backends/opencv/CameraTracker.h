@@ -61,6 +61,11 @@ public:
     // frame loop never calls it.
     void waitIdle();
 
+    // How long the analysis of each picture took (seconds of the worker's wall clock), oldest first,
+    // for the pictures analysed since the last call (at most the last 1,000). Main thread; for
+    // benchmarks and diagnostics.
+    std::vector<double> takeAnalysisSeconds();
+
     // The status of `target` from the newest results taken by update(); NoPose when unknown.
     TrackerStatus status(std::string_view target) const override;
     // The pose of `target` from the same results, when it has one, in OpenCV's frames.
@@ -98,6 +103,7 @@ private:
     std::vector<bool> searched_;                    // by dataset index
     cv::Mat pending_;
     std::uint64_t submitted_ = 0, analysed_ = 0;
+    std::vector<double> analysisSeconds_;
     bool busy_ = false, stopping_ = false;
     std::optional<Result> result_;
 
