@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "MapItems.h"
+#include "backends/keyvalue/ItemDeviceIdentity.h"
 #include "backends/keyvalue/ItemPreferenceStore.h"
 
 using namespace arbook;
@@ -115,4 +116,27 @@ TEST_F(ItemPreferenceStoreTest, ValueTextsAreExactAndStrict) {
     const auto back = ItemPreferenceStore::decodeValue(ItemPreferenceStore::encodeValue(PreferenceValue(nan)));
     ASSERT_TRUE(back);
     EXPECT_TRUE(std::isnan(std::get<float>(*back)));
+}
+
+TEST_F(ItemPreferenceStoreTest, TheDeviceIdIsMadeOnceAndKeptForLaterVisits) {
+    MapItems items(state);
+    const std::string first = ItemDeviceIdentity(items, "arbook.device-id", log).deviceId();
+    EXPECT_TRUE(isDeviceId(first)) << first;
+    EXPECT_EQ(state->items["arbook.device-id"], first);
+    EXPECT_EQ(ItemDeviceIdentity(items, "arbook.device-id", log).deviceId(), first);
+
+    // A damaged item is replaced; a store that refuses still gives an id for this visit.
+    state->items["arbook.device-id"] = "not an id";
+    auto from = log.nextSeq();
+    const std::string replaced = ItemDeviceIdentity(items, "arbook.device-id", log).deviceId();
+    EXPECT_TRUE(isDeviceId(replaced));
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(state->items["arbook.device-id"], replaced);
+    EXPECT_TRUE(log.contains("is not a device id", LogLevel::Warning, from));
+    state->items.clear();
+    state->refuse = true;
+    from = log.nextSeq();
+    EXPECT_TRUE(isDeviceId(ItemDeviceIdentity(items, "arbook.device-id", log).deviceId()));
+    EXPECT_TRUE(log.contains("refused the new device id", LogLevel::Error, from));
+    EXPECT_TRUE(state->items.empty());
 }
