@@ -18,8 +18,8 @@
 #include "platform/App.h"
 #include "platform/Book.h"
 #include "platform/SceneLoader.h"
-#include "platform/tracker/ImageTarget.h"
 #include "platform/tracker/Tracker.h"
+#include "web/PageProbe.h"
 
 using namespace arbook;
 
@@ -45,13 +45,13 @@ EM_JS(void, webShowError, (const char* text), {
     if (Module.arbookShowError) Module.arbookShowError(UTF8ToString(text));
 });
 
-// What the page and its tests can read of the running app (Module.arbookStats).
-EM_JS(void, webReportFrame, (double frame, const double* analysis, int count, const char* tracked), {
-    const s = Module.arbookStats = Module.arbookStats || {frames: 0, firstFrameMs: 0, analysisMs: [], tracked: ""};
+// Figures of the running app for the page and its benchmark (Module.arbookStats): frames run, the
+// page's clock at the end of the first, and each camera picture's analysis time.
+EM_JS(void, webReportFrame, (double frame, const double* analysis, int count), {
+    const s = Module.arbookStats = Module.arbookStats || {frames: 0, firstFrameMs: 0, analysisMs: []};
     s.frames = frame;
     if (frame === 1) s.firstFrameMs = performance.now();
     for (let i = 0; i < count; i++) s.analysisMs.push(HEAPF64[(analysis >> 3) + i] * 1000);
-    s.tracked = UTF8ToString(tracked);
 });
 // clang-format on
 
@@ -67,21 +67,6 @@ int fail(const std::string& message) {
     std::cerr << "error: " << message << "\n";
     webShowError(message.c_str());
     return 1;
-}
-
-// The names of the image targets tracked now, comma-separated.
-std::string trackedTargets(App& app) {
-    std::string names;
-    const auto* tracker = app.services().find<Tracker>();
-    if (!tracker) return names;
-    for (const ImageTarget* target : tracker->targets()) {
-        const TrackerStatus s = tracker->status(target->targetName);
-        if (s == TrackerStatus::Detected || s == TrackerStatus::Tracked || s == TrackerStatus::ExtendedTracked) {
-            if (names.find(target->targetName) != std::string::npos) continue;
-            names += (names.empty() ? "" : ",") + target->targetName;
-        }
-    }
-    return names;
 }
 
 }  // namespace
@@ -109,11 +94,11 @@ int main() {
     if (!app->loadScene(scene.empty() ? book->firstScene() : scene)) {
         return fail("the scene " + (scene.empty() ? book->firstScene() : scene) + " cannot be loaded (see the log)");
     }
+    setProbedApp(app.get());
     BrowserFrameLoop::start(std::move(app), [](std::uint64_t frame, App& a) {
         std::vector<double> analysis;
         if (auto* camera = dynamic_cast<CameraTracker*>(a.services().find<Tracker>())) analysis = camera->takeAnalysisSeconds();
-        webReportFrame(static_cast<double>(frame), analysis.data(), static_cast<int>(analysis.size()),
-                       trackedTargets(a).c_str());
+        webReportFrame(static_cast<double>(frame), analysis.data(), static_cast<int>(analysis.size()));
     });
     return 0;
 }

@@ -19,8 +19,16 @@ void BrowserFrameLoop::start(std::unique_ptr<App> app, AfterFrame afterFrame) {
     emscripten_set_main_loop_arg(&BrowserFrameLoop::frame, running.get(), 0, 0);
 }
 
+bool BrowserFrameLoop::held_ = false;
+
+void BrowserFrameLoop::hold(bool on) { held_ = on; }
+
 void BrowserFrameLoop::frame(void* self) {
     auto& loop = *static_cast<BrowserFrameLoop*>(self);
+    if (held_) {
+        loop.last_ = 0;
+        return;
+    }
     const double now = emscripten_get_now();
     // The first frame, and a page that was hidden (the browser stops animation frames), count as one
     // frame of 1/60 s and at most 0.1 s, as on the desktop after a stall.

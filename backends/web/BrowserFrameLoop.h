@@ -21,6 +21,9 @@ public:
 
     // Runs `app`'s frames from the browser's next animation frame on.
     static void start(std::unique_ptr<App> app, AfterFrame afterFrame = {});
+    // While held, the browser's animation frames run no frame of the app: the canvas keeps the frame
+    // drawn last (for reading it back). Released, the next frame counts as one of 1/60 s.
+    static void hold(bool on);
 
 private:
     static void frame(void* self);
@@ -30,6 +33,7 @@ private:
     AfterFrame afterFrame_;
     double last_ = 0;  // ms, the browser's clock at the last frame; 0 before the first
     std::uint64_t frames_ = 0;
+    static bool held_;
 };
 
 }  // namespace arbook
