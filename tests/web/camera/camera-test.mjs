@@ -1,0 +1,125 @@
+// The browser app in headless Chromium, on the fake camera: the demo book's AR scene finds the
+// printed page that the camera shows and draws the page's content on it (read back from a
+// screenshot), and a lesson scene is worked through by taps on the canvas.
+//
+//   node tests/web/camera/camera-test.mjs --arbook build/test/app/arbook --site build/web/site
+//        [--book books/demo] [--out build/web/camera-test]
+//
+// Every wait is for a state of the app (a page tracked, a frame run), with a cap only so that a
+// broken build ends the test instead of hanging it; nothing is retried and no time is asserted.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { cameraFile, launchBrowser, openApp, probe, serveWeb } from './browser.mjs';
+import { decodePng } from './png.mjs';
+
+const options = { arbook: 'build/test/app/arbook', site: 'build/web/site', book: 'books/demo', out: 'build/web/camera-test' };
+for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+mkdirSync(options.out, { recursive: true });
+
+const failures = [];
+const check = (ok, what) => {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+};
+const cap = { timeout: 180000, polling: 50 };
+
+// Waits until the app has run `n` more frames.
+async function frames(page, n) {
+  const from = await page.evaluate(() => Module.arbookStats.frames);
+  await page.waitForFunction((f) => Module.arbookStats.frames >= f, from + n, cap);
+}
+
+async function tap(page, path) {
+  const p = await probe(page, [path]);
+  const node = p.nodes[path];
+  if (!node || !node.canvas) throw new Error(`${path} is not on the canvas: ${JSON.stringify(node)}`);
+  await page.mouse.click(node.canvas[0], node.canvas[1]);
+  await frames(page, 3);
+}
+
+// The share of pixels in the square of half-size `r` around (x, y) for which `test` holds.
+function share(image, x, y, r, test) {
+  let hits = 0, all = 0;
+  for (let j = Math.round(y) - r; j <= Math.round(y) + r; j++) {
+    for (let i = Math.round(x) - r; i <= Math.round(x) + r; i++) {
+      if (i < 0 || j < 0 || i >= image.width || j >= image.height) continue;
+      all++;
+      if (test(image.at(i, j))) hits++;
+    }
+  }
+  return all ? hits / all : 0;
+}
+
+async function arScene(context, url, log) {
+  const page = await openApp(context, `${url}/?scene=AR`, log);
+  // Held in the same turn of the page's script in which the page is seen tracked, so that the
+  // probe and the screenshot below are of that very frame.
+  await page.waitForFunction(() => {
+    const p = JSON.parse(Module.ccall('arbook_probe', 'string', ['string'], ['']));
+    if (!p.tracked.includes('page12')) return false;
+    Module.ccall('arbook_hold', null, ['number'], [1]);
+    return true;
+  }, null, cap);
+  const globe = 'Markers/PlainPage/Anchor/Globe';
+  const p = await probe(page, [globe, 'Markers/PlainPage']);
+  check(p.scene === 'AR', `the AR scene runs (${p.scene})`);
+  check(p.tracked.includes('page12'), `the fake camera's page is tracked (${p.tracked})`);
+  check(log.some((l) => l.includes('Trackable page12 found')), 'the app logs "Trackable page12 found"');
+  const g = p.nodes[globe];
+  check(g && g.shown && g.canvas, `the page's content is shown on the page (${JSON.stringify(g)})`);
+  const png = await page.screenshot();
+  writeFileSync(join(options.out, 'ar-page12.png'), png);
+  const shot = decodePng(png);
+  check(shot.width === 540 && shot.height === 960, `the screenshot is the canvas (${shot.width}x${shot.height})`);
+  if (g && g.canvas) {
+    const [x, y] = g.canvas;
+    check(x >= 0 && y >= 0 && x < shot.width && y < shot.height, `the content's centre is on the canvas (${x.toFixed(1)}, ${y.toFixed(1)})`);
+    // The content is a blue prism (material colour 0.2, 0.55, 0.95, lit): blue well above red there.
+    const blue = share(shot, x, y, 5, ([r, gr, b]) => b > r + 60 && b > gr + 10);
+    check(blue >= 0.6, `the prism's blue covers its centre: ${(blue * 100).toFixed(0)} % of the pixels around it`);
+  }
+  // Behind the content, the camera's picture fills the canvas (not the black of no picture).
+  const corners = [[20, 20], [shot.width - 21, 20], [20, shot.height - 21], [shot.width - 21, shot.height - 21]];
+  const lit = corners.filter(([x, y]) => share(shot, x, y, 4, ([r, gr, b]) => r + gr + b > 60) > 0.5).length;
+  check(lit >= 3, `the camera's picture is behind the content (${lit} of 4 corners show it)`);
+  await page.evaluate(() => Module.ccall('arbook_hold', null, ['number'], [0]));
+  await page.close();
+}
+
+async function lessonByTaps(context, url, log) {
+  const page = await openApp(context, `${url}/?scene=Lesson4System&camera=off`, log);
+  await frames(page, 2);
+  let p = await probe(page, ['Canvas/SelectPrism', 'Canvas/Confirm', 'Quiz/Item1', 'Quiz/Item2']);
+  check(p.scene === 'Lesson4System', `the prism lesson runs (${p.scene})`);
+  check(p.nodes['Canvas/SelectPrism'].shown && !p.nodes['Canvas/Confirm'].shown, 'the lesson asks for the kind of solid first');
+  await tap(page, 'Canvas/SelectPrism/Prism');
+  p = await probe(page, ['Canvas/Confirm', 'Canvas/SelectPrism']);
+  check(p.nodes['Canvas/Confirm'].shown && !p.nodes['Canvas/SelectPrism'].shown, 'a tap on "Prism" brings the confirm button');
+  await tap(page, 'Quiz/Item1/FaceA');
+  check(log.some((l) => l.includes('Click => Item1_FaceA')), 'a tap on face A of the 3D prism selects it');
+  await tap(page, 'Quiz/Item1/FaceB');
+  await tap(page, 'Canvas/Confirm/Ok');
+  check(log.some((l) => l.includes('No. 0 ==> Correct.')), 'the answer A and B is judged correct');
+  p = await probe(page, ['Quiz/Item1', 'Quiz/Item2']);
+  check(!p.nodes['Quiz/Item1'].shown && p.nodes['Quiz/Item2'].shown, 'the lesson moves on to the second prism');
+  await page.screenshot({ path: join(options.out, 'lesson4-second-item.png') });
+  await page.close();
+}
+
+const y4m = cameraFile(join(options.book, 'media/camera/demo-camera.mp4'), 8, resolve(options.out, 'demo-camera.y4m'));
+const server = await serveWeb(options.arbook, options.book, options.site);
+const browser = await launchBrowser({ camera: y4m });
+const logs = [], lessonLogs = [];
+try {
+  await arScene(browser.context, server.url, logs);
+  await lessonByTaps(browser.context, server.url, lessonLogs);
+} catch (e) {
+  failures.push(String(e && e.stack || e));
+  console.log('FAIL ' + e);
+} finally {
+  writeFileSync(join(options.out, 'console.log'), logs.concat(['--- lesson'], lessonLogs).join('\n') + '\n');
+  await browser.close();
+  server.stop();
+}
+console.log(failures.length ? `camera test: ${failures.length} check(s) failed` : 'camera test: every check held');
+process.exit(failures.length ? 1 : 0);
