@@ -6,6 +6,7 @@
 
 #include "backends/sdl/GlHeaders.h"
 #include "backends/sdl/GlProgram.h"
+#include "backends/sdl/GlslVersion.h"
 #include "backends/sdl/GlUiPainter.h"
 #include "backends/sdl/render/AssetCache.h"
 #include "backends/sdl/render/GlMesh.h"
@@ -288,10 +289,10 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
     r->cropLocation_ = r->backgroundProgram_->uniform("uCrop");
     glUseProgram(0);
     glGenVertexArrays(1, &r->emptyVertexArray_);
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string rendererName = renderer ? renderer : "";
-    r->softwareGl_ = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
-                     rendererName.find("SwiftShader") != std::string::npos;
+    // A software rasterizer pays for every sample on the CPU: multisampling is off by default there.
+    const std::string name = rendererName();
+    r->softwareGl_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                     name.find("SwiftShader") != std::string::npos;
     r->cube_ = std::make_unique<GlMesh>();
     const ShapeData cube = unitCube();
     r->cube_->upload(cube.vertices, cube.indices);

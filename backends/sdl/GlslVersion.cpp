@@ -4,7 +4,41 @@
 
 #include "backends/sdl/GlHeaders.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace {
+
+// clang-format off
+EM_JS(char*, webGlUnmaskedRenderer, (), {
+    const info = GLctx && GLctx.getExtension("WEBGL_debug_renderer_info");
+    if (!info) return 0;
+    const name = String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
+    const size = lengthBytesUTF8(name) + 1;
+    const out = _malloc(size);
+    stringToUTF8(name, out, size);
+    return out;
+});
+// clang-format on
+
+}  // namespace
+#endif
+
 namespace arbook {
+
+std::string rendererName() {
+#ifdef __EMSCRIPTEN__
+    if (char* name = webGlUnmaskedRenderer()) {
+        std::string s(name);
+        std::free(name);
+        return s;
+    }
+#endif
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
 
 bool contextIsEs() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
