@@ -1,5 +1,6 @@
 // Figures of the browser app in Debian's headless Chromium on this machine (software WebGL):
-//   - download size: the page's files (index.html, arbook.js, arbook.wasm) gzipped at level 9, and
+//   - download size: the page's files (index.html, arbook.js, arbook.wasm, arbook.data: the fonts)
+//     gzipped at level 9, and
 //     the demo book's files gzipped one by one, as a server that compresses would send them;
 //   - start to first frame: from the page's navigation to the end of the app's first frame, the
 //     book loaded over HTTP and the AR scene started on the fake camera (median of three loads);
@@ -7,7 +8,7 @@
 // Writes bench-results/web.json. Figures for reading only: nothing here passes or fails on time.
 //
 //   node bench/web/web-bench.mjs --arbook build/test/app/arbook --site build/web/site [--book books/demo]
-import { mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { cameraFile, launchBrowser, openApp, serveWeb } from '../../tests/web/camera/browser.mjs';
@@ -31,8 +32,9 @@ const filesUnder = (dir) => readdirSync(dir).flatMap((name) => {
 });
 
 const app = {};
-for (const name of ['index.html', 'arbook.js', 'arbook.wasm']) {
+for (const name of ['index.html', 'arbook.js', 'arbook.wasm', 'arbook.data']) {
   const file = join(options.site, name);
+  if (name === 'arbook.data' && !existsSync(file)) continue;
   app[name] = { bytes: statSync(file).size, gzipped: gzipped(file) };
 }
 const bookFiles = filesUnder(options.book);
