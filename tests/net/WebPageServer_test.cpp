@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "service/WebPageServer.h"
+#include "support/RawHttp.h"
 
 using namespace arbook;
 namespace fs = std::filesystem;
@@ -62,24 +60,6 @@ protected:
 
     fs::path root;
 };
-
-// Sends `raw` over a real connection and reads until the server closes it.
-std::string exchange(std::uint16_t port, const std::string& raw) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(raw.size())) {
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) reply.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return reply;
-}
 
 }  // namespace
 
@@ -198,10 +178,10 @@ TEST_F(WebPageServerTest, AnswersOverHttpAsTheBrowserSeesIt) {
     auto server = LoopbackHttpServer::start([&handler](const LoopbackRequest& r) { return handler.handle(r); }, listen);
     ASSERT_TRUE(server);
     // Sent as is: a browser or curl would tidy the dots away before sending.
-    const std::string climbing = exchange(server->port(), "GET /book/../secret.txt HTTP/1.1\r\nHost: x\r\n\r\n");
+    const std::string climbing = test::rawExchange(server->port(), "GET /book/../secret.txt HTTP/1.1\r\nHost: x\r\n\r\n");
     EXPECT_EQ(climbing.rfind("HTTP/1.1 403 ", 0), 0u) << climbing;
     EXPECT_EQ(climbing.find("do not serve"), std::string::npos);
-    const std::string wasm = exchange(server->port(), "GET /arbook.wasm HTTP/1.1\r\nHost: x\r\n\r\n");
+    const std::string wasm = test::rawExchange(server->port(), "GET /arbook.wasm HTTP/1.1\r\nHost: x\r\n\r\n");
     EXPECT_EQ(wasm.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << wasm;
     EXPECT_NE(wasm.find("\r\nContent-Type: application/wasm\r\n"), std::string::npos) << wasm;
     EXPECT_NE(wasm.find("\r\nCross-Origin-Opener-Policy: same-origin\r\n"), std::string::npos) << wasm;
