@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web tests: builds the browser build (scripts/web.sh), then
-#   1. the unit tests compiled to wasm (build/web/tests/web/arbook-web-unit.js) under node;
+#   1. the tests of the comparison itself (node --test tests/web/), and the unit tests compiled to wasm (build/web/tests/web/arbook-web-unit.js) under node;
 #   2. the scenario suite in the wasm runner under node and in headless Chromium, each scenario
 #      compared with the desktop build's `arbook play` (tests/web/run-scenarios.mjs): a result that
 #      differs without an entry in tests/web/differences.json that lists exactly that difference
@@ -28,7 +28,9 @@ if [ ! -d tests/web/node_modules/playwright-core ]; then
 fi
 
 status=0
-( cd build/web/tests/web && node ./arbook-web-unit.js ) || status=1
+node --test tests/web/ || status=1
+# emscripten 3.1.6 loads its .wasm with fetch where node has one, which cannot read a file path.
+( cd build/web/tests/web && node --no-experimental-fetch ./arbook-web-unit.js ) || status=1
 t2=$(seconds)
 echo "web-test: wasm unit tests under node in $((t2 - t1)) s"
 
