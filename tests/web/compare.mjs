@@ -36,10 +36,10 @@ export function lineDiff(a, b) {
     if (i < n && j < m && a[i] === b[j]) {
       ++i;
       ++j;
-    } else if (j < m && (i === n || lcs[i][j + 1] >= lcs[i + 1][j])) {
-      out.push(`+${b[j++]}`);
-    } else {
+    } else if (i < n && (j === m || lcs[i + 1][j] >= lcs[i][j + 1])) {
       out.push(`-${a[i++]}`);
+    } else {
+      out.push(`+${b[j++]}`);
     }
   }
   return out;

@@ -46,8 +46,9 @@ export async function runScenario(createArbookPlay, { wasmModule, files, cwd, ar
     if (exitCode === null && typeof returned === 'number') exitCode = returned;
   } catch (e) {
     if (!(e && e.name === 'ExitStatus')) {
+      // A trap or an uncaught JavaScript error: not an exit code the desktop could give.
       stderr.push(`wasm instance aborted: ${e && e.message ? e.message : e}`);
-      exitCode = exitCode ?? 'abort';
+      exitCode = 'abort';
     }
   }
   return { exitCode, stdout, stderr };
