@@ -52,11 +52,16 @@ function share(image, x, y, r, test) {
 
 async function arScene(context, url, log) {
   const page = await openApp(context, `${url}/?scene=AR`, log);
-  // Held in the same turn of the page's script in which the page is seen tracked, so that the
+  // Held in the same turn of the page's script in which the page is seen tracked with its content's
+  // centre well inside the canvas (not while the page is still coming in at an edge), so that the
   // probe and the screenshot below are of that very frame.
   await page.waitForFunction(() => {
-    const p = JSON.parse(Module.ccall('arbook_probe', 'string', ['string'], ['']));
-    if (!p.tracked.includes('page12')) return false;
+    const path = 'Markers/PlainPage/Anchor/Globe';
+    const p = JSON.parse(Module.ccall('arbook_probe', 'string', ['string'], [path]));
+    const g = p.nodes[path];
+    const inside = g && g.shown && g.canvas && g.canvas[0] > 40 && g.canvas[1] > 40 &&
+                   g.canvas[0] < innerWidth - 40 && g.canvas[1] < innerHeight - 40;
+    if (!p.tracked.includes('page12') || !inside) return false;
     Module.ccall('arbook_hold', null, ['number'], [1]);
     return true;
   }, null, cap);
@@ -73,10 +78,10 @@ async function arScene(context, url, log) {
   check(shot.width === 540 && shot.height === 960, `the screenshot is the canvas (${shot.width}x${shot.height})`);
   if (g && g.canvas) {
     const [x, y] = g.canvas;
-    check(x >= 0 && y >= 0 && x < shot.width && y < shot.height, `the content's centre is on the canvas (${x.toFixed(1)}, ${y.toFixed(1)})`);
     // The content is a blue prism (material colour 0.2, 0.55, 0.95, lit): blue well above red there.
     const blue = share(shot, x, y, 5, ([r, gr, b]) => b > r + 60 && b > gr + 10);
-    check(blue >= 0.6, `the prism's blue covers its centre: ${(blue * 100).toFixed(0)} % of the pixels around it`);
+    check(blue >= 0.6, `the prism's blue covers its centre at (${x.toFixed(0)}, ${y.toFixed(0)}): ` +
+                       `${(blue * 100).toFixed(0)} % of the pixels around it`);
   }
   // Behind the content, the camera's picture fills the canvas (not the black of no picture).
   const corners = [[20, 20], [shot.width - 21, 20], [20, shot.height - 21], [shot.width - 21, shot.height - 21]];
