@@ -55,7 +55,7 @@ async function arScene(context, url, log) {
   // Held in the same turn of the page's script in which the page is seen tracked with its content's
   // centre well inside the canvas (not while the page is still coming in at an edge), so that the
   // probe and the screenshot below are of that very frame.
-  await page.waitForFunction(() => {
+  const found = await page.waitForFunction(() => {
     const path = 'Markers/PlainPage/Anchor/Globe';
     const p = JSON.parse(Module.ccall('arbook_probe', 'string', ['string'], [path]));
     const g = p.nodes[path];
@@ -64,20 +64,19 @@ async function arScene(context, url, log) {
     if (!p.tracked.includes('page12') || !inside) return false;
     Module.ccall('arbook_hold', null, ['number'], [1]);
     return true;
-  }, null, cap);
+  }, null, cap).then(() => true, () => false);
+  check(found, 'the fake camera\'s page12 is tracked with its content on it, inside the canvas');
+  if (!found) return;
   const globe = 'Markers/PlainPage/Anchor/Globe';
-  const p = await probe(page, [globe, 'Markers/PlainPage']);
-  check(p.scene === 'AR', `the AR scene runs (${p.scene})`);
-  check(p.tracked.includes('page12'), `the fake camera's page is tracked (${p.tracked})`);
+  const p = await probe(page, [globe]);
   check(log.some((l) => l.includes('Trackable page12 found')), 'the app logs "Trackable page12 found"');
   const g = p.nodes[globe];
-  check(g && g.shown && g.canvas, `the page's content is shown on the page (${JSON.stringify(g)})`);
   const png = await page.screenshot();
   writeFileSync(join(options.out, 'ar-page12.png'), png);
   const shot = decodePng(png);
   check(shot.width === 540 && shot.height === 960, `the screenshot is the canvas (${shot.width}x${shot.height})`);
-  if (g && g.canvas) {
-    const [x, y] = g.canvas;
+  const [x, y] = g.canvas;
+  {
     // The content is a blue prism (material colour 0.2, 0.55, 0.95, lit): blue well above red there.
     const blue = share(shot, x, y, 5, ([r, gr, b]) => b > r + 60 && b > gr + 10);
     check(blue >= 0.6, `the prism's blue covers its centre at (${x.toFixed(0)}, ${y.toFixed(0)}): ` +
@@ -95,7 +94,6 @@ async function lessonByTaps(context, url, log) {
   const page = await openApp(context, `${url}/?scene=Lesson4System&camera=off`, log);
   await frames(page, 2);
   let p = await probe(page, ['Canvas/SelectPrism', 'Canvas/Confirm', 'Quiz/Item1', 'Quiz/Item2']);
-  check(p.scene === 'Lesson4System', `the prism lesson runs (${p.scene})`);
   check(p.nodes['Canvas/SelectPrism'].shown && !p.nodes['Canvas/Confirm'].shown, 'the lesson asks for the kind of solid first');
   await tap(page, 'Canvas/SelectPrism/Prism');
   p = await probe(page, ['Canvas/Confirm', 'Canvas/SelectPrism']);
