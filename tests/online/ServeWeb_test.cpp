@@ -6,15 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/RawHttp.h"
+#include "support/ServingProcess.h"
 
 namespace arbook::online_test {
 namespace {
@@ -28,41 +24,15 @@ TEST(ServeWeb, ServesThePageUntilSigterm) {
     for (const char* name : {"index.html", "arbook.js", "arbook.wasm"}) std::ofstream(dir / "site" / name) << name;
     std::ofstream(dir / "book/book.json") << "{}";
 
-    int out[2];
-    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<std::string> words = {ARBOOK_EXE, "serve-web", (dir / "book").string(), "--port", "0",
-                                      "--app", (dir / "site").string()};
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, ARBOOK_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ASSERT_EQ(spawned, 0) << ARBOOK_EXE;
-    struct Reaper {
-        pid_t pid;
-        int pipe;
+    struct Cleanup {
         std::filesystem::path dir;
-        ~Reaper() {
-            if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
-            ::close(pipe);
-            std::filesystem::remove_all(dir);
-        }
-    } reaper{child, out[0], dir};
-
-    // Blocks until the server listens (or has ended: then the pipe closes).
-    std::string line;
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    const std::string from = "http://127.0.0.1:";
-    const auto at = line.find(from);
-    ASSERT_NE(at, std::string::npos) << "first line: " << line;
-    const int port = std::atoi(line.c_str() + at + from.size());
-    ASSERT_GT(port, 0) << line;
+        ~Cleanup() { std::filesystem::remove_all(dir); }
+    } cleanup{dir};
+    test::ServingProcess server(ARBOOK_EXE, {"serve-web", (dir / "book").string(), "--port", "0", "--app",
+                                             (dir / "site").string()});
+    ASSERT_TRUE(server.started()) << ARBOOK_EXE;
+    const int port = server.port();
+    ASSERT_GT(port, 0) << "first line: " << server.firstLine();
 
     const std::string reply = test::rawExchange(static_cast<std::uint16_t>(port), "GET /arbook.wasm HTTP/1.1\r\n\r\n");
     EXPECT_EQ(reply.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << reply;
@@ -73,12 +43,7 @@ TEST(ServeWeb, ServesThePageUntilSigterm) {
     const std::string book = test::rawExchange(static_cast<std::uint16_t>(port), "GET /book/book.json HTTP/1.1\r\n\r\n");
     EXPECT_EQ(book.substr(book.find("\r\n\r\n") + 4), "{}") << book;
 
-    ASSERT_EQ(::kill(child, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    reaper.pid = 0;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(server.stop(), 0);
 }
 
 }  // namespace
