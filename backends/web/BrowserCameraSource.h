@@ -1,8 +1,8 @@
 #pragma once
 // The camera of the browser app: the browser's camera (getUserMedia) as a source of the camera
 // tracker's pictures. The page asks for the camera once; its pictures play in a <video> element of
-// their own, and poll() copies the newest one, when there is a new one, into the tracker's picture
-// (RGBA from the page, BGR for the tracker) without waiting for anything.
+// their own (MediaElements), and poll() copies the newest one, when there is a new one, into the
+// tracker's picture (RGBA from the page, BGR for the tracker) without waiting for anything.
 //
 // A camera the browser will not give (no camera, permission refused, not a secure page) ends the
 // source with the browser's reason in the log; so does a camera that goes away (its track ends).
@@ -32,6 +32,7 @@ public:
 private:
     Log& log_;
     std::string name_ = "the browser's camera";
+    int element_;
     std::vector<std::uint8_t> rgba_;
     bool ended_ = false;
 };

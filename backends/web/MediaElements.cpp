@@ -10,6 +10,20 @@ namespace arbook::media {
 namespace {
 
 // clang-format off
+// Counts the pictures a <video> element shows, so that each is taken once.
+EM_JS(void, webMediaDefineCounter, (), {
+    Module.arbookCountPictures = (item) => {
+        const el = item.el;
+        if (el.requestVideoFrameCallback) {
+            const count = () => { item.frames++; el.requestVideoFrameCallback(count); };
+            el.requestVideoFrameCallback(count);
+        } else {
+            el.addEventListener("timeupdate", () => { item.frames++; });
+            el.addEventListener("seeked", () => { item.frames++; });
+        }
+    };
+});
+
 EM_JS(int, webMediaOpen, (const char* path, int video), {
     const m = Module.arbookMedia = Module.arbookMedia || {next: 1, items: {}};
     const file = UTF8ToString(path);
@@ -28,24 +42,58 @@ EM_JS(int, webMediaOpen, (const char* path, int video), {
     });
     // A sound that does not loop rewinds to its start when it ends.
     if (!video) el.addEventListener("ended", () => { if (!el.loop) el.currentTime = 0; });
-    if (video) {
-        const count = () => { item.frames++; el.requestVideoFrameCallback(count); };
-        if (el.requestVideoFrameCallback) el.requestVideoFrameCallback(count);
-        else { el.addEventListener("timeupdate", () => { item.frames++; }); el.addEventListener("seeked", () => { item.frames++; }); }
-    }
+    if (video) Module.arbookCountPictures(item);
     el.src = url;
     const id = m.next++;
     m.items[id] = item;
     return id;
 });
 
+EM_JS(int, webMediaOpenCamera, (int width, int height), {
+    const m = Module.arbookMedia = Module.arbookMedia || {next: 1, items: {}};
+    const el = document.createElement("video");
+    el.muted = true;
+    el.playsInline = true;
+    const item = {el: el, url: null, error: "", frames: 0, taken: 0, canvas: null, state: 0};
+    const id = m.next++;
+    m.items[id] = item;
+    if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) {
+        item.state = 2;
+        item.error = "this browser gives no camera to this page (it needs https or localhost)";
+        return id;
+    }
+    navigator.mediaDevices.getUserMedia({audio: false, video: {width: {ideal: width}, height: {ideal: height},
+                                                              facingMode: {ideal: "environment"}}})
+        .then((stream) => {
+            if (!m.items[id]) { stream.getTracks().forEach((t) => t.stop()); return; }
+            el.srcObject = stream;
+            const tracks = stream.getVideoTracks();
+            if (tracks.length) tracks[0].addEventListener("ended", () => { item.state = 3; });
+            Module.arbookCountPictures(item);
+            el.addEventListener("playing", () => { if (item.state === 0) item.state = 1; });
+            return el.play();
+        })
+        .catch((e) => { item.state = 2; item.error = (e && (e.name + ": " + e.message)) || String(e); });
+    return id;
+});
+
+EM_JS(int, webMediaCameraState, (int id), {
+    const item = Module.arbookMedia && Module.arbookMedia.items[id];
+    return item ? item.state : 2;
+});
+
 EM_JS(void, webMediaClose, (int id), {
     const item = Module.arbookMedia && Module.arbookMedia.items[id];
     if (!item) return;
     item.el.pause();
-    item.el.removeAttribute("src");
-    item.el.load();
-    URL.revokeObjectURL(item.url);
+    if (item.el.srcObject) {
+        item.el.srcObject.getTracks().forEach((t) => t.stop());
+        item.el.srcObject = null;
+    } else {
+        item.el.removeAttribute("src");
+        item.el.load();
+    }
+    if (item.url) URL.revokeObjectURL(item.url);
     delete Module.arbookMedia.items[id];
 });
 
@@ -117,9 +165,24 @@ EM_JS(int, webMediaTakePicture, (int id, unsigned char* out, int width, int heig
 });
 // clang-format on
 
+void defineCounter() {
+    static const bool defined = (webMediaDefineCounter(), true);
+    (void)defined;
+}
+
 }  // namespace
 
-int open(const std::filesystem::path& file, bool video) { return webMediaOpen(file.c_str(), video ? 1 : 0); }
+int open(const std::filesystem::path& file, bool video) {
+    defineCounter();
+    return webMediaOpen(file.c_str(), video ? 1 : 0);
+}
+
+int openCamera(int width, int height) {
+    defineCounter();
+    return webMediaOpenCamera(width, height);
+}
+
+CameraState cameraState(int id) { return static_cast<CameraState>(webMediaCameraState(id)); }
 void close(int id) { webMediaClose(id); }
 bool canPlay(int id) { return webMediaNumber(id, 0) != 0; }
 bool playing(int id) { return webMediaNumber(id, 1) != 0; }
