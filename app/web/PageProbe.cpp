@@ -49,14 +49,18 @@ void setProbedApp(App* app) { probed = app; }
 std::string probe(App& app, const std::string& paths) {
     nlohmann::json out = {{"scene", app.sceneName()}, {"frames", app.frameCount()}};
     nlohmann::json tracked = nlohmann::json::array();
+    nlohmann::json statuses = nlohmann::json::object();
     if (const auto* tracker = app.services().find<Tracker>()) {
         for (const ImageTarget* t : tracker->targets()) {
             const TrackerStatus s = tracker->status(t->targetName);
+            if (s == TrackerStatus::NoPose) continue;
+            statuses[t->targetName] = std::string(trackerStatusName(s));
             if (s == TrackerStatus::Detected || s == TrackerStatus::Tracked || s == TrackerStatus::ExtendedTracked)
                 tracked.push_back(t->targetName);
         }
     }
     out["tracked"] = tracked;
+    out["statuses"] = statuses;
     const Screen& screen = Screen::of(app);
     nlohmann::json nodes = nlohmann::json::object();
     for (std::size_t start = 0; start < paths.size();) {

@@ -57,7 +57,7 @@ Object.assign(Module, (function () {
     printErr: (text) => console.error(text),
     arbookShowError: (text) => show(text, true),
     onAbort: (what) => show("The app stopped: " + what, true),
-    preRun: [function () {
+    arbookLoad: function () {
       addRunDependency("book");
       FS.mkdir("/data");
       FS.mount(IDBFS, {}, "/data");
@@ -71,6 +71,10 @@ Object.assign(Module, (function () {
           removeRunDependency("book");
         })
         .catch((e) => show("The book could not be loaded: " + e.message, true));
-    }],
+    },
   };
 })());
+
+// Added to what runs before main(), not in its place: the file packager's own step (the fonts) is
+// there too.
+Module.preRun = [].concat(Module.preRun || [], [() => Module.arbookLoad()]);

@@ -32,7 +32,7 @@ export function cameraFile(video, seconds, out) {
 }
 
 // Headless Chromium with a fresh profile; `camera`: a y4m file the page's camera plays in a loop.
-export async function launchBrowser({ camera } = {}) {
+export async function launchBrowser({ camera, viewport } = {}) {
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
   const profile = mkdtempSync(join(tmpdir(), 'arbook-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -46,7 +46,7 @@ export async function launchBrowser({ camera } = {}) {
     executablePath, headless: true, args,
     // Chromium's sandbox needs a user other than root.
     chromiumSandbox: process.getuid() !== 0,
-    viewport: { width: 540, height: 960 }, deviceScaleFactor: 1,
+    viewport: viewport || { width: 540, height: 960 }, deviceScaleFactor: 1,
   });
   return { context, close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); } };
 }

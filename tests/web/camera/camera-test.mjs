@@ -52,20 +52,26 @@ function share(image, x, y, r, test) {
 
 async function arScene(context, url, log) {
   const page = await openApp(context, `${url}/?scene=AR`, log);
-  // Held in the same turn of the page's script in which the page is seen tracked with its content's
-  // centre well inside the canvas (not while the page is still coming in at an edge), so that the
-  // probe and the screenshot below are of that very frame.
+  // The page followed ("Tracked") for ten frames in a row with its content's centre well inside the
+  // canvas, not at its first sighting (whose pose is rough) nor while it comes in at an edge. Held in
+  // the same turn of the page's script that sees it, so that the probe and the screenshot below are
+  // of that very frame.
   const found = await page.waitForFunction(() => {
     const path = 'Markers/PlainPage/Anchor/Globe';
     const p = JSON.parse(Module.ccall('arbook_probe', 'string', ['string'], [path]));
     const g = p.nodes[path];
     const inside = g && g.shown && g.canvas && g.canvas[0] > 40 && g.canvas[1] > 40 &&
                    g.canvas[0] < innerWidth - 40 && g.canvas[1] < innerHeight - 40;
-    if (!p.tracked.includes('page12') || !inside) return false;
+    if (p.statuses.page12 !== 'Tracked' || !inside) {
+      window.followedSince = undefined;
+      return false;
+    }
+    if (window.followedSince === undefined) window.followedSince = p.frames;
+    if (p.frames - window.followedSince < 10) return false;
     Module.ccall('arbook_hold', null, ['number'], [1]);
     return true;
   }, null, cap).then(() => true, () => false);
-  check(found, 'the fake camera\'s page12 is tracked with its content on it, inside the canvas');
+  check(found, 'the fake camera\'s page12 is followed for ten frames with its content inside the canvas');
   if (!found) return;
   const globe = 'Markers/PlainPage/Anchor/Globe';
   const p = await probe(page, [globe]);
@@ -74,7 +80,7 @@ async function arScene(context, url, log) {
   const png = await page.screenshot();
   writeFileSync(join(options.out, 'ar-page12.png'), png);
   const shot = decodePng(png);
-  check(shot.width === 540 && shot.height === 960, `the screenshot is the canvas (${shot.width}x${shot.height})`);
+  check(shot.width === 960 && shot.height === 540, `the screenshot is the canvas (${shot.width}x${shot.height})`);
   const [x, y] = g.canvas;
   {
     // The content is a blue prism (material colour 0.2, 0.55, 0.95, lit): blue well above red there.
@@ -82,6 +88,24 @@ async function arScene(context, url, log) {
     check(blue >= 0.6, `the prism's blue covers its centre at (${x.toFixed(0)}, ${y.toFixed(0)}): ` +
                        `${(blue * 100).toFixed(0)} % of the pixels around it`);
   }
+  // On the printed page: the content's centre lies within the paper of the camera's picture (the
+  // columns and rows where the cream paper, not the brown table, is most of what shows).
+  const paper = ([r, gr, b]) => r > 190 && gr > 180 && b > 160;
+  const columns = [], rows = [];
+  for (let i = 0; i < shot.width; i += 4) {
+    let n = 0;
+    for (let j = 0; j < shot.height; j += 4) if (paper(shot.at(i, j))) n++;
+    if (n > shot.height / 4 / 3) columns.push(i);
+  }
+  for (let j = 0; j < shot.height; j += 4) {
+    let n = 0;
+    for (let i = 0; i < shot.width; i += 4) if (paper(shot.at(i, j))) n++;
+    if (n > shot.width / 4 / 6) rows.push(j);
+  }
+  const onPaper = columns.length && rows.length && x >= columns[0] && x <= columns[columns.length - 1] &&
+                  y >= rows[0] && y <= rows[rows.length - 1];
+  check(onPaper, `the content is on the printed page: (${x.toFixed(0)}, ${y.toFixed(0)}) within the paper's ` +
+                 `columns ${columns[0]}..${columns[columns.length - 1]} and rows ${rows[0]}..${rows[rows.length - 1]}`);
   // Behind the content, the camera's picture fills the canvas (not the black of no picture).
   const corners = [[20, 20], [shot.width - 21, 20], [20, shot.height - 21], [shot.width - 21, shot.height - 21]];
   const lit = corners.filter(([x, y]) => share(shot, x, y, 4, ([r, gr, b]) => r + gr + b > 60) > 0.5).length;
@@ -111,7 +135,9 @@ async function lessonByTaps(context, url, log) {
 
 const y4m = cameraFile(join(options.book, 'media/camera/demo-camera.mp4'), 8, resolve(options.out, 'demo-camera.y4m'));
 const server = await serveWeb(options.arbook, options.book, options.site);
-const browser = await launchBrowser({ camera: y4m });
+// Landscape, as a phone is held over a book: the camera's 4:3 picture is cropped at its top and bottom
+// only, so the page stays on the canvas as it moves across the picture.
+const browser = await launchBrowser({ camera: y4m, viewport: { width: 960, height: 540 } });
 const logs = [], lessonLogs = [];
 try {
   await arScene(browser.context, server.url, logs);
