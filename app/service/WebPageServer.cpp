@@ -213,8 +213,8 @@ int runServeWeb(const ServeWebOptions& options) {
     listen.address = "127.0.0.1";
     listen.port = options.port;
     listen.connectionThreads = 8;
-    // The app's code is larger than any request body the service takes; nothing is uploaded here.
-    listen.maxBodyBytes = 0;
+    // Nothing is uploaded to the page server; a small body is read only to answer its method (405).
+    listen.maxBodyBytes = 64 * 1024;
     StopSignals stop;
     const WebPageServer& handler = *pages;
     auto server = LoopbackHttpServer::start([&handler](const LoopbackRequest& r) { return handler.handle(r); },

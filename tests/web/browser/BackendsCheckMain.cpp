@@ -22,6 +22,7 @@
 #include "backends/web/HtmlVideoBackend.h"
 #include "backends/web/LocalStorageItems.h"
 #include "platform/App.h"
+#include "platform/Log.h"
 
 using namespace arbook;
 using nlohmann::json;
@@ -133,11 +134,13 @@ void addMediaChecks(App& app) {
     auto video = std::make_shared<HtmlVideoBackend>(app);
     auto audio = std::make_shared<HtmlAudioBackend>(app);
     std::string error;
-    std::shared_ptr<VideoStream> stream = video->open("/book/media/globe.mp4", error);
+    // H.264, which browsers play (the demo's lesson videos are MPEG-4 Part 2, which they do not).
+    std::shared_ptr<VideoStream> stream = video->open("/book/media/camera/demo-camera.mp4", error);
+    std::shared_ptr<VideoStream> unplayable = video->open("/book/media/globe.mp4", error);
     std::shared_ptr<AudioVoice> voice = audio->open("/book/media/machine_tap.wav", error);
     std::string missingError;
     const bool missingRefused = !audio->open("/book/media/nosuch.wav", missingError);
-    checks.push_back({"media", [video, audio, stream, voice, missingRefused, missingError](App&, json& seen) {
+    checks.push_back({"media", [video, audio, stream, unplayable, voice, missingRefused, missingError](App& a, json& seen) {
         seen["missingRefused"] = missingRefused;
         seen["missingError"] = missingError;
         if (!stream || !voice) return true;
@@ -151,7 +154,9 @@ void addMediaChecks(App& app) {
         seen["soundLength"] = std::isfinite(voice->length()) ? voice->length() : -1;
         if (f) seen["picture"] = {f->width, f->height, f->rgba.size()};
         seen["videoPlaying"] = stream->isPlaying();
-        return f != nullptr && std::isfinite(voice->length());
+        const bool reported = a.log().contains("video: the browser cannot play /book/media/globe.mp4", LogLevel::Error);
+        seen["unplayableReported"] = reported;
+        return f != nullptr && std::isfinite(voice->length()) && reported;
     }});
 }
 

@@ -51,10 +51,11 @@ try {
 
   const m = c.media;
   check(m.missingRefused && m.missingError === 'file not found', 'a missing sound is refused by name', m);
-  check(Math.abs(m.videoLength - 20) < 0.1, 'the video\'s length is the file\'s (20 s)', m);
+  check(Math.abs(m.videoLength - 20) < 0.1, 'the H.264 video\'s length is the file\'s (20 s)', m);
+  check(m.unplayableReported === true, 'an MPEG-4 Part 2 video, which browsers do not play, is reported in the log', m);
   check(Math.abs(m.soundLength - 1) < 0.05, 'the sound\'s length is the file\'s (1 s)', m);
-  check(Array.isArray(m.picture) && m.picture[0] === 320 && m.picture[1] === 240 && m.picture[2] === 320 * 240 * 4,
-        'the video\'s picture is taken at its size (320x240 RGBA)', m);
+  check(Array.isArray(m.picture) && m.picture[0] === 640 && m.picture[1] === 480 && m.picture[2] === 640 * 480 * 4,
+        'the video\'s picture is taken at its size (640x480 RGBA)', m);
 
   check(c.camera.ended === false && Array.isArray(c.camera.picture) && c.camera.picture[0] === 640 &&
         c.camera.picture[1] === 480 && c.camera.picture[2] === 3, 'the fake camera gives 640x480 BGR pictures', c.camera);
