@@ -1,7 +1,6 @@
 #include "backends/sdl/GlslVersion.h"
 
-#include <cstring>
-
+#include "backends/sdl/GlDriver.h"
 #include "backends/sdl/GlHeaders.h"
 
 #ifdef __EMSCRIPTEN__
@@ -40,10 +39,7 @@ std::string rendererName() {
     return name ? name : "";
 }
 
-bool contextIsEs() {
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return version && std::strncmp(version, "OpenGL ES", 9) == 0;
-}
+bool contextIsEs() { return !currentGlDriver().desktop; }
 
 std::string forContext(std::string_view source, bool es) {
     if (!es || source.substr(0, 9) != "#version ") return std::string(source);
