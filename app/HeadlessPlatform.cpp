@@ -5,7 +5,11 @@
 #include "platform/physics/ColliderPointerBridge.h"
 
 #include "backends/bullet/InstallBulletPhysics.h"
+#if ARBOOK_WEB
+#include "backends/sim/net/InProcessHttpClient.h"
+#else
 #include "backends/curl/CurlHttpClient.h"
+#endif
 #include "backends/desktop/DesktopStorage.h"
 #include "backends/sdl/render/GltfAnimationSource.h"
 #include "backends/sim/storage/SimDeviceIdentity.h"
@@ -32,7 +36,13 @@ void installHeadlessPlatform(App& app, const HeadlessOptions& options) {
     app.services().provide<UrlOpener>(std::make_unique<RecordingUrlOpener>(app.log()));
     app.services().provide<Random>(
         std::make_unique<Random>(static_cast<std::uint32_t>(s.getNumber("random.seed", 5489))));
+#if ARBOOK_WEB
+    // The browser build opens no socket: the web services a headless run talks to are served in
+    // this process (the scenario runner's `serve`).
+    installInProcessHttp(app);
+#else
     installCurlHttp(app);
+#endif
     installBulletPhysics(app);
     // Model files' own animations play as clips with or without a window: the glTF reader needs none.
     GltfAnimationSource::install(app);

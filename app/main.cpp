@@ -12,6 +12,7 @@
 #include "TargetsCommand.h"
 #include "backends/sdl/WindowFit.h"
 #include "service/DevService.h"
+#include "service/WebPageServer.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"arbook: the augmented-reality companion of a printed textbook"};
@@ -82,6 +83,18 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     service->add_flag("--allow-remote", serviceOptions.allowRemote, "listen on a non-loopback address");
 
+    arbook::ServeWebOptions serveWebOptions;
+    std::string serveWebBook;
+    std::string serveWebApp = serveWebOptions.app.string();
+    int serveWebPort = serveWebOptions.port;
+    auto* serveWeb = cli.add_subcommand(
+        "serve-web", "serve the browser build of the app and a book on 127.0.0.1 (docs/web-build.md)");
+    serveWeb->add_option("BOOK", serveWebBook, "the book folder")->required();
+    serveWeb->add_option("--port", serveWebPort, "port (0: any free one)")
+        ->capture_default_str()->check(arbook::wholeNumber(0, 65535));
+    serveWeb->add_option("--app", serveWebApp, "the web build's page folder (index.html, arbook.js, arbook.wasm)")
+        ->capture_default_str();
+
     cli.add_subcommand("help", "print the help of arbook or of a subcommand: arbook help SUBCOMMAND");
 
     if (auto done = arbook::parseCommandLine(cli, argc, argv, std::cout, std::cerr)) return *done;
@@ -89,6 +102,12 @@ int main(int argc, char** argv) {
         serviceOptions.port = static_cast<std::uint16_t>(servicePort);
         serviceOptions.database = serviceDb;
         return arbook::runDevService(serviceOptions);
+    }
+    if (*serveWeb) {
+        serveWebOptions.book = serveWebBook;
+        serveWebOptions.app = serveWebApp;
+        serveWebOptions.port = static_cast<std::uint16_t>(serveWebPort);
+        return arbook::runServeWeb(serveWebOptions);
     }
     if (*run) {
         runOptions.book = book;

@@ -2,18 +2,15 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
-#include <chrono>
-#include <csignal>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/net/FormEncoding.h"
+#include "service/StopSignals.h"
 
 namespace arbook {
 
@@ -94,10 +91,6 @@ CREATE TABLE IF NOT EXISTS likes (
 CREATE TABLE IF NOT EXISTS view_counts (
   marker_name TEXT PRIMARY KEY, count INTEGER NOT NULL);
 )sql";
-
-std::atomic<bool> stopRequested{false};
-
-extern "C" void onStopSignal(int) { stopRequested = true; }
 
 }  // namespace
 
@@ -213,24 +206,18 @@ int runDevService(const DevServiceOptions& options) {
     listen.port = options.port;
     listen.allowNonLoopback = options.allowRemote;
     // Before the first request can be served, so that a stop signal is never missed.
-    stopRequested = false;
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
+    StopSignals stop;
     DevService& handler = *service;
     std::unique_ptr<LoopbackHttpServer> server = LoopbackHttpServer::start(
         [&handler](const LoopbackRequest& r) { return handler.handle(r); }, listen, &error);
     if (!server) {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
         std::cerr << "arbook service: " << error << "\n";
         return 1;
     }
     std::cout << "arbook service (development stand-in) on " << server->url("") << ", data in "
               << options.database.string() << "; Ctrl-C stops it" << std::endl;
-    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop.wait();
     server->stop();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
     std::cout << "arbook service stopped" << std::endl;
     return 0;
 }

@@ -252,10 +252,7 @@ void installCurlHttp(App& app) {
     CurlHttpOptions options;
     options.connectTimeoutMs = ms("http.connectTimeoutSeconds", 10);
     options.timeoutMs = ms("http.timeoutSeconds", 30);
-    // Nonsense falls back to 1 MB; at least 1 kB, at most 1 GB.
-    const double cap = app.settings().getNumber("http.maxReplyBytes", 1 << 20);
-    options.maxReplyBytes = std::isfinite(cap) && cap >= 1024 ? static_cast<std::size_t>(std::min(cap, 1073741824.0))
-                                                             : std::size_t{1} << 20;
+    options.maxReplyBytes = maxReplyBytesSetting(app.settings());
     auto client = std::make_unique<CurlHttpClient>(app.log(), options);
     client->reportTo(app.workInFlight());
     installHttpClient(app, std::move(client));

@@ -21,10 +21,21 @@ FileRequest BackgroundFileReader::read(std::filesystem::path path) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back({std::move(completer), std::move(path)});
+#if !ARBOOK_SINGLE_THREADED
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+#endif
     }
     wake_.notify_one();
     return std::move(request);
+}
+
+void BackgroundFileReader::moveOn() {
+#if ARBOOK_SINGLE_THREADED
+    // A read may queue another (through whoever polls its request): those wait for the next call.
+    std::deque<Job> due;
+    due.swap(jobs_);
+    for (Job& job : due) serve(job);
+#endif
 }
 
 std::size_t BackgroundFileReader::inFlight() const {
@@ -33,7 +44,21 @@ std::size_t BackgroundFileReader::inFlight() const {
 }
 
 void BackgroundFileReader::reportTo(WorkInFlight& work) {
-    reported_ = work.add("file reads", [this] { return inFlight(); });
+    reported_ = work.add("file reads", [this] {
+        moveOn();
+        return inFlight();
+    });
+}
+
+void BackgroundFileReader::serve(Job& job) {
+    if (job.completer.abandoned()) return;
+    std::vector<std::uint8_t> bytes;
+    FileResult result = readWholeFile(job.path, bytes);
+    if (result.ok()) {
+        job.completer.succeed(std::move(bytes));
+    } else {
+        job.completer.fail(std::move(result.error));
+    }
 }
 
 void BackgroundFileReader::run() {
@@ -46,15 +71,7 @@ void BackgroundFileReader::run() {
         reading_ = true;
         lock.unlock();
 
-        if (!job.completer.abandoned()) {
-            std::vector<std::uint8_t> bytes;
-            FileResult result = readWholeFile(job.path, bytes);
-            if (result.ok()) {
-                job.completer.succeed(std::move(bytes));
-            } else {
-                job.completer.fail(std::move(result.error));
-            }
-        }
+        serve(job);
         // Only now is the read over for inFlight(): its result is visible to the main thread.
         lock.lock();
         reading_ = false;

@@ -42,6 +42,8 @@ public:
     bool persistentFolderReady() const { return persistentReady_; }
     // Reports the packaged reads in flight to `work` (see BackgroundFileReader::reportTo).
     void reportTo(WorkInFlight& work) { reader_.reportTo(work); }
+    // Reads the queued packaged files now where there are no threads (BackgroundFileReader::moveOn).
+    void moveOn() { reader_.moveOn(); }
 
 private:
     std::filesystem::path bookFolder_;

@@ -33,6 +33,12 @@ DesktopStorage installDesktopStorage(App& app, const std::filesystem::path& book
     app.addPhaseHook(FramePhase::Cleanup, [&app](double) {
         if (auto* opener = dynamic_cast<DesktopUrlOpener*>(app.services().find<UrlOpener>())) opener->reapChildren();
     });
+#if ARBOOK_SINGLE_THREADED
+    // Without threads the packaged reads asked for in a frame are done at its end.
+    app.addPhaseHook(FramePhase::Cleanup, [&app](double) {
+        if (auto* f = dynamic_cast<DesktopDataFolders*>(app.services().find<DataFolders>())) f->moveOn();
+    });
+#endif
     return {preferences, folders, identity, urls, random};
 }
 

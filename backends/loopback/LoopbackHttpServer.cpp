@@ -224,6 +224,11 @@ std::unique_ptr<LoopbackHttpServer> LoopbackHttpServer::start(LoopbackHandler ha
     if (::pipe2(wake, O_CLOEXEC) != 0) return fail(std::string("pipe: ") + std::strerror(errno));
     s->wakeRead_ = wake[0];
     s->wakeWrite_ = wake[1];
+    // Several at once: the listening thread only accepts and hands connections to this many workers.
+    const std::size_t workers = s->options_.connectionThreads > 1 ? s->options_.connectionThreads : 0;
+    for (std::size_t i = 0; i < workers; ++i) {
+        s->workers_.emplace_back([raw = s.get()] { raw->work(); });
+    }
     s->thread_ = std::thread([raw = s.get()] { raw->run(); });
     return s;
 }
@@ -242,6 +247,16 @@ void LoopbackHttpServer::stop() {
         [[maybe_unused]] const auto n = ::write(wakeWrite_, &b, 1);
     }
     if (thread_.joinable()) thread_.join();
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queued_.notify_all();
+    }
+    for (auto& w : workers_) {
+        if (w.joinable()) w.join();
+    }
+    // Connections accepted but not reached by a worker are closed unanswered.
+    for (int fd : waiting_) ::close(fd);
+    waiting_.clear();
 }
 
 std::string LoopbackHttpServer::url(std::string_view path) const {
@@ -259,6 +274,27 @@ void LoopbackHttpServer::run() {
         if ((fds[0].revents & POLLIN) == 0) continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        if (workers_.empty()) {
+            serve(fd);
+            ::close(fd);
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        waiting_.push_back(fd);
+        queued_.notify_one();
+    }
+}
+
+void LoopbackHttpServer::work() {
+    for (;;) {
+        int fd = -1;
+        {
+            std::unique_lock<std::mutex> lock(queueMutex_);
+            queued_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+            if (stopping_) return;
+            fd = waiting_.front();
+            waiting_.pop_front();
+        }
         serve(fd);
         ::close(fd);
     }

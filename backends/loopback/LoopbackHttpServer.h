@@ -3,15 +3,19 @@
 // stand-in for the web service. It listens on a loopback address (127.0.0.1 and an ephemeral port by
 // default) and refuses any other address unless the options allow it explicitly.
 //
-// One connection at a time, one request per connection (every reply says "Connection: close");
-// request bodies by Content-Length only (a chunked request is answered 501). The handler runs on the
-// server thread: whatever it shares with the test or app needs its own locking.
+// One connection at a time by default, one request per connection (every reply says "Connection:
+// close"); request bodies by Content-Length only (a chunked request is answered 501). The handler runs
+// on the server thread (or, with `connectionThreads` above 1, on one of that many threads at once):
+// whatever it shares with the test or app needs its own locking.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -53,6 +57,10 @@ struct LoopbackOptions {
     std::size_t maxHeaderBytes = 64 * 1024;
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
     int ioTimeoutMs = 10000;  // a client that stalls longer is dropped
+    // Connections served at once. A browser opens several connections and may hold one open without
+    // sending anything (a speculative connect): served one at a time, such a connection would hold
+    // up every other until it timed out.
+    std::size_t connectionThreads = 1;
 };
 
 class LoopbackHttpServer {
@@ -83,6 +91,7 @@ public:
 private:
     LoopbackHttpServer(LoopbackHandler handler, LoopbackOptions options);
     void run();
+    void work();
     void serve(int fd);
     bool readMore(int fd, std::string& buffer);
     bool sendAll(int fd, std::string_view data);
@@ -99,6 +108,11 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<std::size_t> served_{0};
     std::thread thread_;
+    // With connectionThreads above 1: accepted connections waiting for a worker, and the workers.
+    std::mutex queueMutex_;
+    std::condition_variable queued_;
+    std::deque<int> waiting_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace arbook

@@ -123,6 +123,10 @@ std::string datasetLocation(App& app, const std::string& base) {
 CameraInput* installCameraInput(App& app, const std::string& device, const CameraInputOptions& options, std::string& error) {
     std::unique_ptr<FrameSource> source = openFrameSource(device, error, options.loopVideo);
     if (!source) return nullptr;
+    return &installCameraInput(app, std::move(source), options);
+}
+
+CameraInput& installCameraInput(App& app, std::unique_ptr<FrameSource> source, const CameraInputOptions& options) {
     // The hook before the tracker's own update is added first: hooks of a phase run in the order added.
     app.addPhaseHook(FramePhase::Events, [&app](double) {
         if (auto* input = dynamic_cast<CameraInput*>(app.services().find<CameraFeed>())) input->beforeTrackerUpdate(app.time());
@@ -144,7 +148,7 @@ CameraInput* installCameraInput(App& app, const std::string& device, const Camer
     app.addPhaseHook(FramePhase::Events, [&app](double) {
         if (auto* in = dynamic_cast<CameraInput*>(app.services().find<CameraFeed>())) in->afterTrackerUpdate(app.time());
     });
-    return &installed;
+    return installed;
 }
 
 }  // namespace arbook

@@ -85,5 +85,7 @@ private:
 // CameraInput as the CameraFeed service. Nullptr, with `error` naming the device, when it cannot be
 // opened. Call once, before the scene is loaded.
 CameraInput* installCameraInput(App& app, const std::string& device, const CameraInputOptions& options, std::string& error);
+// The same with a source already opened (the browser's camera).
+CameraInput& installCameraInput(App& app, std::unique_ptr<FrameSource> source, const CameraInputOptions& options);
 
 }  // namespace arbook

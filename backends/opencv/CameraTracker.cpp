@@ -1,6 +1,8 @@
 #include "backends/opencv/CameraTracker.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "backends/opencv/DatasetError.h"
 #include "backends/opencv/FrameAnalyzer.h"
@@ -14,8 +16,13 @@ CameraTracker::CameraTracker(Log& log, double fieldOfView, std::optional<CameraI
     : log_(log),
       fieldOfView_(fieldOfView),
       intrinsics_(intrinsics),
-      dataset_(std::make_shared<TargetDataset>()),
-      worker_([this] { run(); }) {}
+      dataset_(std::make_shared<TargetDataset>())
+#if !ARBOOK_SINGLE_THREADED
+      ,
+      worker_([this] { run(); })
+#endif
+{
+}
 
 CameraTracker::~CameraTracker() {
     {
@@ -23,7 +30,7 @@ CameraTracker::~CameraTracker() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 bool CameraTracker::loadDataset(const std::string& base) {
@@ -94,6 +101,12 @@ std::vector<bool> CameraTracker::wantedTargets() const {
 }
 
 void CameraTracker::update() {
+#if ARBOOK_SINGLE_THREADED
+    {
+        std::unique_lock lock(mutex_);
+        if (!pending_.empty()) analyseOne(lock, analyzer_);
+    }
+#endif
     const std::vector<bool> wanted = wantedTargets();
     std::optional<Result> fresh;
     {
@@ -118,8 +131,16 @@ void CameraTracker::update() {
     publish();
 }
 
+std::vector<double> CameraTracker::takeAnalysisSeconds() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(analysisSeconds_, {});
+}
+
 void CameraTracker::waitIdle() {
     std::unique_lock lock(mutex_);
+#if ARBOOK_SINGLE_THREADED
+    if (!pending_.empty()) analyseOne(lock, analyzer_);
+#endif
     idle_.wait(lock, [&] { return analysed_ >= submitted_ && !busy_; });
 }
 
@@ -151,32 +172,40 @@ void CameraTracker::run() {
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
         if (stopping_) return;
-        cv::Mat frame = std::move(pending_);
-        pending_ = cv::Mat();
-        const std::uint64_t number = submitted_;
-        const std::vector<bool> searched = searched_;
-        if (!analyzer || &analyzer->dataset() != dataset_.get()) {
-            analyzer = std::make_unique<FrameAnalyzer>(dataset_, fieldOfView_, intrinsics_);
-        }
-        busy_ = true;
-        lock.unlock();
-
-        analyzer->process(frame, searched);
-        Result r;
-        r.frame = number;
-        r.size = frame.size();
-        for (const TargetView& v : analyzer->views()) {
-            r.statuses.push_back(v.status);
-            r.poses.push_back(v.pose);
-        }
-
-        lock.lock();
-        busy_ = false;
-        analysed_ = number;
-        // Results of a dataset replaced meanwhile describe other targets: dropped.
-        if (&analyzer->dataset() == dataset_.get()) result_ = std::move(r);
-        idle_.notify_all();
+        analyseOne(lock, analyzer);
     }
+}
+
+void CameraTracker::analyseOne(std::unique_lock<std::mutex>& lock, std::unique_ptr<FrameAnalyzer>& analyzer) {
+    cv::Mat frame = std::move(pending_);
+    pending_ = cv::Mat();
+    const std::uint64_t number = submitted_;
+    const std::vector<bool> searched = searched_;
+    if (!analyzer || &analyzer->dataset() != dataset_.get()) {
+        analyzer = std::make_unique<FrameAnalyzer>(dataset_, fieldOfView_, intrinsics_);
+    }
+    busy_ = true;
+    lock.unlock();
+
+    const auto began = std::chrono::steady_clock::now();
+    analyzer->process(frame, searched);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    Result r;
+    r.frame = number;
+    r.size = frame.size();
+    for (const TargetView& v : analyzer->views()) {
+        r.statuses.push_back(v.status);
+        r.poses.push_back(v.pose);
+    }
+
+    lock.lock();
+    busy_ = false;
+    analysed_ = number;
+    if (analysisSeconds_.size() >= 1000) analysisSeconds_.erase(analysisSeconds_.begin());
+    analysisSeconds_.push_back(seconds);
+    // Results of a dataset replaced meanwhile describe other targets: dropped.
+    if (&analyzer->dataset() == dataset_.get()) result_ = std::move(r);
+    idle_.notify_all();
 }
 
 CameraTracker& installCameraTracker(App& app) {

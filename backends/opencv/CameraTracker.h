@@ -5,6 +5,10 @@
 // still waiting when the next comes is replaced: the tracker keeps up with the camera by skipping);
 // update(), in FramePhase::Events, takes the newest results and publishes them to the image targets.
 // Only targets whose tracking is switched on are searched for.
+//
+// A build without threads (ARBOOK_SINGLE_THREADED: the browser's) has no worker: update() analyses
+// the newest frame submitted since the last update, if any, before it takes the results, and the
+// frames submitted in between are skipped as they are when the worker is busy.
 
 #include <condition_variable>
 #include <cstdint>
@@ -61,6 +65,11 @@ public:
     // frame loop never calls it.
     void waitIdle();
 
+    // How long the analysis of each picture took (seconds of the worker's wall clock), oldest first,
+    // for the pictures analysed since the last call (at most the last 1,000). Main thread; for
+    // benchmarks and diagnostics.
+    std::vector<double> takeAnalysisSeconds();
+
     // The status of `target` from the newest results taken by update(); NoPose when unknown.
     TrackerStatus status(std::string_view target) const override;
     // The pose of `target` from the same results, when it has one, in OpenCV's frames.
@@ -78,6 +87,9 @@ private:
         std::vector<std::optional<PagePose>> poses;
     };
     void run();
+    // Takes the pending frame (with the lock held, and a frame pending), analyses it with the lock
+    // released and keeps the result.
+    void analyseOne(std::unique_lock<std::mutex>& lock, std::unique_ptr<FrameAnalyzer>& analyzer);
     // Per dataset target, whether an attached image target searches for it.
     std::vector<bool> wantedTargets() const;
 
@@ -98,9 +110,11 @@ private:
     std::vector<bool> searched_;                    // by dataset index
     cv::Mat pending_;
     std::uint64_t submitted_ = 0, analysed_ = 0;
+    std::vector<double> analysisSeconds_;
     bool busy_ = false, stopping_ = false;
     std::optional<Result> result_;
 
+    std::unique_ptr<FrameAnalyzer> analyzer_;  // without threads: the analyser update() uses
     std::thread worker_;  // last: started when everything else is ready
 };
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#if !ARBOOK_WEB
 #include "backends/opencv/CameraFrameSource.h"
 #include "backends/opencv/VideoFileFrameSource.h"
+#endif
 
 namespace arbook {
 
@@ -19,8 +21,16 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& device, std::str
         error = "no camera or video file named";
         return nullptr;
     }
+#if ARBOOK_WEB
+    // The browser build has no camera or video-file reader of OpenCV's (videoio): the page hands
+    // its camera's pictures over (backends/web/BrowserCameraSource).
+    (void)loopVideo;
+    error = "cannot open " + device + ": the browser app takes its pictures from the page's camera only";
+    return nullptr;
+#else
     if (namesCamera(device)) return CameraFrameSource::open(device, error);
     return VideoFileFrameSource::open(device, error, loopVideo);
+#endif
 }
 
 }  // namespace arbook

@@ -27,6 +27,7 @@ DesktopDisplay* DesktopDisplay::install(App& app, bool visible, std::string& err
     options.height = sized ? request.height : screen.height();
     options.fitDisplay = !sized;
     options.fullscreen = request.fullscreen;
+    options.es = request.es;
     options.visible = visible;
     options.vsync = visible;  // a hidden window has no refresh to wait for
     auto window = SdlWindow::open(options, error);

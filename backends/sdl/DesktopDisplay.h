@@ -28,6 +28,7 @@ class App;
 struct WindowRequest {
     int width = 0, height = 0;  // 0: a shown window fits the display at the book's aspect, a hidden one is the Screen's size
     bool fullscreen = false;    // a shown window covers the display
+    bool es = false;            // an OpenGL ES 3.0 context, as phones and browsers have (always so on the web)
 };
 
 class DesktopDisplay {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backends/sdl/GlHeaders.h"
+#include "backends/sdl/GlslVersion.h"
 
 namespace arbook {
 
@@ -11,7 +12,8 @@ GlDriver currentGlDriver() {
         const auto* s = reinterpret_cast<const char*>(glGetString(name));
         return std::string(s ? s : "");
     };
-    const std::string renderer = text(GL_RENDERER);
+    // A browser names its GPU only when asked (GlslVersion.h); its SwiftShader is software too.
+    const std::string renderer = rendererName();
     GlDriver d;
     d.software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                  renderer.find("SwiftShader") != std::string::npos;

@@ -1,6 +1,7 @@
 #include "backends/sdl/GlProgram.h"
 
 #include "backends/sdl/GlHeaders.h"
+#include "backends/sdl/GlslVersion.h"
 
 namespace arbook {
 
@@ -14,9 +15,11 @@ std::string shaderLog(GLuint shader) {
     return log;
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+GLuint compile(GLenum kind, const char* source, bool es, std::string& error) {
+    const std::string text = forContext(source, es);
+    const char* lines = text.c_str();
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 1, &lines, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -31,9 +34,10 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 }  // namespace
 
 GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error_);
+    const bool es = contextIsEs();
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, es, error_);
     if (!vs) return;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error_);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, es, error_);
     if (!fs) {
         glDeleteShader(vs);
         return;

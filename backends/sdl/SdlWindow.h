@@ -1,5 +1,6 @@
 #pragma once
-// An SDL2 window with an OpenGL 3.3 core context, current on the thread that opened it.
+// An SDL2 window with an OpenGL 3.3 core context (or OpenGL ES 3.0: SdlWindowOptions::es, and always
+// on the web), current on the thread that opened it.
 //
 // Without a display (no DISPLAY or WAYLAND_DISPLAY, and no SDL_VIDEODRIVER chosen by the user) the
 // window is opened on SDL's offscreen driver, so that screenshots can be rendered on a machine
@@ -24,6 +25,9 @@ struct SdlWindowOptions {
     bool fullscreen = false;  // the whole display (desktop resolution); the size follows it
     bool visible = true;  // false: a hidden window (screenshots, tests)
     bool vsync = true;    // waits for the display's refresh when presenting
+    // An OpenGL ES 3.0 context instead of OpenGL 3.3 core: what a phone or a browser (WebGL 2) has,
+    // so that the desktop can draw through the same context kind. Always so on the web.
+    bool es = false;
 };
 
 class SdlWindow {

@@ -10,6 +10,7 @@
 #include "GlDriverLeaks.h"
 #include "GltfFixture.h"
 #include "backends/sdl/DesktopDisplay.h"
+#include "backends/sdl/GlslVersion.h"
 #include "backends/sdl/PngWriter.h"
 #include "platform/App.h"
 #include "platform/media/VideoBackend.h"
@@ -435,6 +436,49 @@ TEST_F(GlRendererTest, DemoVideoScreenShowsTheFramesOwnColours) {
             EXPECT_EQ(shot.atScreen(static_cast<int>(p.x), static_cast<int>(p.y)), expected) << x << "," << y;
         }
     }
+}
+
+}  // namespace
+}  // namespace arbook
+
+namespace arbook {
+namespace {
+
+// The shaders are written once; an OpenGL ES 3.0 context (a phone, WebGL 2 in a browser) is given
+// them with its own version line. Drawn through such a context, the scene looks as it does on the
+// desktop's.
+TEST(GlRendererEsContext, TheRendererBuildsAndDrawsOnAnEsContext) {
+    App app;
+    app.settings().set("screen.width", std::to_string(kSize));
+    app.settings().set("screen.height", std::to_string(kSize));
+    std::string error;
+    WindowRequest request;
+    request.es = true;
+    DesktopDisplay* display = DesktopDisplay::install(app, false, error, request);
+    if (!display) GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << error;
+    pinGlLibraries();
+    EXPECT_TRUE(contextIsEs());
+    Node& eye = app.createNode("Eye");
+    eye.setPosition({0, 0, -5});
+    eye.addComponent<Camera>().cullingMask = 1;
+    app.createNode("Cube").addComponent<Renderer>().setColor(kRed);
+    app.tick(1.0 / 60);
+    const RgbaImage shot = display->screenshot();
+    ASSERT_EQ(shot.width, kSize);
+    EXPECT_EQ(shot.atScreen(kSize / 2, kSize / 2), kRedPixel);
+    EXPECT_EQ(shot.atScreen(1, 1), kBlackPixel);
+}
+
+TEST(GlslVersion, AnEsContextGetsTheEsVersionLineAndTheBodyUnchanged) {
+    const std::string desktop = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    EXPECT_EQ(forContext(desktop, false), desktop);
+    const std::string es = forContext(desktop, true);
+    EXPECT_EQ(es.rfind("#version 300 es\nprecision highp float;\n", 0), 0u) << es;
+    EXPECT_NE(es.find("precision highp sampler2D;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n"), std::string::npos)
+        << es;
+    EXPECT_EQ(es.find("330"), std::string::npos) << es;
+    // Text that is not a shader with a version line is left alone.
+    EXPECT_EQ(forContext("void main() {}", true), "void main() {}");
 }
 
 }  // namespace

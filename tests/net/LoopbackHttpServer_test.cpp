@@ -9,29 +9,12 @@
 #include <stdexcept>
 
 #include "backends/loopback/LoopbackHttpServer.h"
+#include "support/RawHttp.h"
 
 using namespace arbook;
 
 namespace {
-// Sends `raw` to the server and reads until it closes the connection (or two seconds pass).
-std::string exchange(std::uint16_t port, const std::string& raw) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    timeval tv{2, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::send(fd, raw.data(), raw.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(raw.size())) {
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) reply.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return reply;
-}
+using test::rawExchange;
 
 std::unique_ptr<LoopbackHttpServer> echoServer() {
     return LoopbackHttpServer::start([](const LoopbackRequest& r) {
@@ -75,7 +58,7 @@ TEST(LoopbackHttpServer, AnswersRequestsWithContentLengthBodies) {
     auto s = echoServer();
     ASSERT_TRUE(s);
     const std::string reply =
-        exchange(s->port(), "POST /api/ar/like?x=1 HTTP/1.1\r\nHost: h\r\nContent-Length: 7\r\n\r\nar_id=7");
+        rawExchange(s->port(), "POST /api/ar/like?x=1 HTTP/1.1\r\nHost: h\r\nContent-Length: 7\r\n\r\nar_id=7");
     EXPECT_EQ(
         reply,
         "HTTP/1.1 201 Created\r\nContent-Type: text/plain\r\nContent-Length: 31\r\nConnection: close\r\n\r\n"
@@ -105,11 +88,11 @@ TEST(LoopbackHttpServer, RefusesWhatItCannotServe) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::string reply = exchange(s->port(), row.raw);
+        const std::string reply = rawExchange(s->port(), row.raw);
         EXPECT_EQ(reply.substr(0, std::string(row.statusLine).size()), row.statusLine) << reply;
     }
     // Still serving after all that.
-    EXPECT_NE(exchange(s->port(), "GET /ok HTTP/1.1\r\n\r\n").find("GET /ok  []"), std::string::npos);
+    EXPECT_NE(rawExchange(s->port(), "GET /ok HTTP/1.1\r\n\r\n").find("GET /ok  []"), std::string::npos);
 }
 
 TEST(LoopbackHttpServer, CutShortModeSendsHalfTheAnnouncedBody) {
@@ -118,7 +101,7 @@ TEST(LoopbackHttpServer, CutShortModeSendsHalfTheAnnouncedBody) {
     });
     ASSERT_TRUE(s);
     s->setCutBodyShort(true);
-    const std::string reply = exchange(s->port(), "GET / HTTP/1.1\r\n\r\n");
+    const std::string reply = rawExchange(s->port(), "GET / HTTP/1.1\r\n\r\n");
     EXPECT_NE(reply.find("Content-Length: 8\r\n"), std::string::npos);
     EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "0123");
 }
@@ -139,4 +122,24 @@ TEST(LoopbackHttpServer, StopsWhileAClientStalls) {
     EXPECT_EQ(s->requestsServed(), 0u);
     s.reset();
     ::close(fd);
+}
+
+TEST(LoopbackHttpServer, WithSeveralThreadsAnIdleConnectionHoldsUpNoOther) {
+    LoopbackOptions options;
+    options.connectionThreads = 2;
+    options.ioTimeoutMs = 600000;  // the idle client would hold a lone server thread for ten minutes
+    auto s = LoopbackHttpServer::start(
+        [](const LoopbackRequest& r) { return LoopbackResponse{200, "text/plain", r.path}; }, options);
+    ASSERT_TRUE(s);
+    const int idle = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(s->port());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(idle, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const std::string reply = rawExchange(s->port(), "GET /second HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "/second") << reply;
+    EXPECT_EQ(s->requestsServed(), 1u);
+    s->stop();  // the idle connection's thread ends too
+    ::close(idle);
 }

@@ -12,16 +12,13 @@
 
 #include <stdlib.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "backends/curl/CurlHttpClient.h"
 #include "backends/loopback/LoopbackHttpServer.h"
 #include "platform/App.h"
 #include "service/DevService.h"
+#include "support/ServingProcess.h"
 
 namespace arbook::online_test {
 namespace {
@@ -121,50 +118,16 @@ TEST_F(DevServiceTest, RunRefusesANonLoopbackAddress) {
 // The service as `arbook service` runs it: in its own process, on loopback, until SIGTERM. It binds
 // a port of its own choosing and says which in its first line, so no port is probed beforehand.
 TEST_F(DevServiceTest, RunServesUntilSigterm) {
-    int out[2];
-    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    const std::string db = (dir / "run.sqlite").string();
-    std::vector<std::string> words = {ARBOOK_EXE, "service", "--port", "0", "--db", db};
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, ARBOOK_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    ASSERT_EQ(spawned, 0) << ARBOOK_EXE;
-    // A failed assertion below must not leave the service running.
-    struct Reaper {
-        pid_t pid;
-        int pipe;
-        ~Reaper() {
-            if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
-            ::close(pipe);
-        }
-    } reaper{child, out[0]};  // the pipe stays open until the end: the service's last line goes there
-
-    // Blocks until the service has bound its port (or has ended: then the pipe closes).
-    std::string line;
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    const std::string from = " on http://127.0.0.1:";
-    const auto at = line.find(from);
-    ASSERT_NE(at, std::string::npos) << "first line: " << line;
-    const int port = std::atoi(line.c_str() + at + from.size());
-    ASSERT_GT(port, 0) << line;
+    test::ServingProcess service(ARBOOK_EXE, {"service", "--port", "0", "--db", (dir / "run.sqlite").string()});
+    ASSERT_TRUE(service.started()) << ARBOOK_EXE;
+    ASSERT_NE(service.firstLine().find(" on http://127.0.0.1:"), std::string::npos) << "first line: " << service.firstLine();
+    const int port = service.port();
+    ASSERT_GT(port, 0) << service.firstLine();
 
     HttpRequestPtr counted =
         send("http://127.0.0.1:" + std::to_string(port) + kCounter, {{"action", "count_marker"}, {"marker_name", "m"}});
     EXPECT_EQ(counted->body(), "1|1");
-    ASSERT_EQ(kill(child, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    reaper.pid = 0;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(service.stop(), 0);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The behaviour every preference store shares, run on the in-memory and the SQLite store.
+// The behaviour every preference store shares, run on the in-memory, the SQLite and the item store
+// (the browser's).
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <memory>
 
+#include "MapItems.h"
 #include "TempFolder.h"
+#include "backends/keyvalue/ItemPreferenceStore.h"
 #include "backends/sim/storage/MemoryPreferenceStore.h"
 #include "backends/sqlite/SqlitePreferenceStore.h"
 
@@ -33,7 +36,14 @@ protected:
     std::unique_ptr<PreferenceStore> store = Maker::make(folder, log);
 };
 
-using Makers = ::testing::Types<MemoryMaker, SqliteMaker>;
+struct ItemMaker {
+    static std::unique_ptr<PreferenceStore> make(const TempFolder&, Log& log) {
+        return std::make_unique<ItemPreferenceStore>(
+            std::make_unique<test::MapItems>(std::make_shared<test::MapItemsState>()), "arbook.demo.", log);
+    }
+};
+
+using Makers = ::testing::Types<MemoryMaker, SqliteMaker, ItemMaker>;
 TYPED_TEST_SUITE(PreferenceStoreTest, Makers);
 
 }  // namespace

@@ -146,3 +146,20 @@ TEST(CameraTrackerApiTest, TargetWidthsAndIntrinsicsAreThoseTheTrackerUses) {
 
 }  // namespace
 }  // namespace arbook
+
+namespace arbook {
+namespace {
+
+TEST_F(CameraTrackerTest, EachAnalysedPictureReportsItsAnalysisTimeOnce) {
+    target("page-1");
+    EXPECT_TRUE(tracker.takeAnalysisSeconds().empty());
+    show(pageFrame(0));
+    show(pageFrame(0));
+    const std::vector<double> times = tracker.takeAnalysisSeconds();
+    ASSERT_EQ(times.size(), 2u);
+    for (double t : times) EXPECT_GT(t, 0.0);
+    EXPECT_TRUE(tracker.takeAnalysisSeconds().empty());  // taken
+}
+
+}  // namespace
+}  // namespace arbook

@@ -1,8 +1,11 @@
 #include "platform/net/HttpClient.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/App.h"
+#include "platform/Settings.h"
 
 namespace arbook {
 
@@ -16,6 +19,11 @@ HttpClient& installHttpClient(App& app, std::unique_ptr<HttpClient> client) {
         if (!alive.expired()) raw->pump();
     });
     return *raw;
+}
+
+std::size_t maxReplyBytesSetting(const Settings& settings) {
+    const double cap = settings.getNumber("http.maxReplyBytes", 1 << 20);
+    return std::isfinite(cap) && cap >= 1024 ? static_cast<std::size_t>(std::min(cap, 1073741824.0)) : std::size_t{1} << 20;
 }
 
 }  // namespace arbook

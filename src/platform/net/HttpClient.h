@@ -7,6 +7,7 @@
 // programmed replies for tests and headless runs). Each has an installer that provides it with
 // installHttpClient below.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 namespace arbook {
 
 class App;
+class Settings;
 
 // Starts requests and pumps them; one per app, reached as app.service<HttpClient>().
 class HttpClient {
@@ -44,5 +46,9 @@ private:
 // Provides `client` as the app's HttpClient (replacing any earlier one) and pumps it once per frame
 // in FramePhase::Events for as long as it lives. Returns the client.
 HttpClient& installHttpClient(App& app, std::unique_ptr<HttpClient> client);
+
+// The most bytes a reply's body may have, from the setting "http.maxReplyBytes" (default 1 MB); a
+// value that is not a number of at least 1 kB gives the default, and it is at most 1 GB.
+std::size_t maxReplyBytesSetting(const Settings& settings);
 
 }  // namespace arbook
