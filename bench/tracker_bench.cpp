@@ -15,6 +15,7 @@
 #include "bench/tracker/BenchReport.h"
 #include "bench/tracker/BenchRunner.h"
 #include "bench/tracker/RealPairs.h"
+#include "bench/tracker/SelfCalibrationBench.h"
 #include "bench/tracker/SequenceCondition.h"
 #include "bench/tracker/SequenceRenderer.h"
 #include "bench/tracker/TiltPlot.h"
@@ -23,7 +24,7 @@
 using namespace arbook;
 
 int main(int argc, char** argv) {
-    bool quick = false, realOnly = false;
+    bool quick = false, realOnly = false, selfCalibrationOnly = false;
     std::string out = "bench-results", trace, realData = kOpencvExampleData;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -33,12 +34,14 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (a == "--trace" && i + 1 < argc) {
             trace = argv[++i];
+        } else if (a == "--self-calibration-only") {
+            selfCalibrationOnly = true;
         } else if (a == "--real-only") {
             realOnly = true;
         } else if (a == "--real-data" && i + 1 < argc) {
             realData = argv[++i];
         } else {
-            std::cerr << "usage: tracker_bench [--quick] [--out DIR] [--trace CONDITION] [--real-data DIR] [--real-only]\n";
+            std::cerr << "usage: tracker_bench [--quick] [--out DIR] [--trace CONDITION] [--real-data DIR] [--real-only] [--self-calibration-only]\n";
             return 2;
         }
     }
@@ -59,6 +62,15 @@ int main(int argc, char** argv) {
         pages.push_back(drawTextbookPage(style));
     }
     const BenchTargets targets = makeBenchTargets(pages);
+    // The focal length found from the followed page, with a wrong one assumed: seconds of motion.
+    const auto runSelfCalibrationBench = [&] {
+        return runSelfCalibration(targets, {cv::Size(640, 480), cv::Size(1280, 720)}, {50, 70}, quick ? 3 : 6,
+                                  trace == "self-calibration" ? &std::cerr : nullptr);
+    };
+    if (selfCalibrationOnly) {
+        std::cout << selfCalibrationTable(runSelfCalibrationBench());
+        return 0;
+    }
 
     std::vector<ConditionResult> results;
     std::uint64_t seed = 1;
@@ -80,7 +92,9 @@ int main(int argc, char** argv) {
         quick ? runTargetCounts({10, 100}, 4, {2, 1}) : runTargetCounts({10, 100, 1000}, 20, {5, 2, 1});
 
     const std::vector<RealPairResult> pairs = runRealPairs(realData);
-    std::cout << figuresTable(results, counts) << "\n" << realPairsTable(pairs) << "\n" << aimsSummary(results, counts);
+    const std::vector<SelfCalibrationResult> selfCalibration = runSelfCalibrationBench();
+    std::cout << figuresTable(results, counts) << "\n" << realPairsTable(pairs) << "\n" << selfCalibrationTable(selfCalibration) << "\n"
+              << aimsSummary(results, counts);
 
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
@@ -88,6 +102,7 @@ int main(int argc, char** argv) {
     std::ofstream file(json);
     nlohmann::json report = resultsJson(results, counts);
     report["real_pairs"] = realPairsJson(pairs);
+    report["self_calibration"] = selfCalibrationJson(selfCalibration);
     // Not measured by this bench yet: null, as every figure that could not be measured.
     report["rating_rank_correlation"] = nullptr;
     file << report.dump(2) << "\n";
