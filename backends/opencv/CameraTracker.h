@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "backends/opencv/CameraIntrinsics.h"
+#include "backends/opencv/ChessboardCalibration.h"
 #include "backends/opencv/PagePose.h"
 #include "backends/opencv/TargetDataset.h"
 #include "platform/tracker/Tracker.h"
@@ -47,9 +48,17 @@ public:
     // The printed width (metres) of the target called `name`, as the tracker measures it; none when
     // no dataset has that target. Main thread.
     std::optional<double> targetWidth(std::string_view name) const;
-    // The intrinsics poses are computed with for frames of `frame`'s size: those given, else the ones
-    // of the field of view.
+    // The intrinsics poses are computed with for frames of `frame`'s size: the calibration's when one
+    // is used and fits that size, else those given, else the ones of the field of view (refined from
+    // the followed pages when self-calibration is on: see lens()).
     CameraIntrinsics intrinsicsFor(cv::Size frame) const;
+    // Main thread, before the first frame: poses come from `calibration`'s intrinsics (scaled to the
+    // frame size when the pictures are smaller or larger with the same aspect).
+    void useCalibration(const CameraCalibration& calibration);
+    // Main thread, before the first frame: with intrinsics assumed from the field of view, refine the
+    // focal length from the pages followed (SelfCalibration). Never used with a calibration or given
+    // intrinsics.
+    void enableSelfCalibration(bool on);
 
     // Main thread: queues `frame` (grey or BGR, copied) for the worker, to be searched for the targets
     // searched now. Never waits for the analysis.
@@ -76,7 +85,12 @@ private:
         cv::Size size;            // of that frame
         std::vector<TrackerStatus> statuses;
         std::vector<std::optional<PagePose>> poses;
+        CameraIntrinsics intrinsics;     // the poses were computed with
+        std::optional<double> estimate;  // the focal length found from the pages, once found
     };
+    // The intrinsics fixed for frames of `frame` size (a calibration that fits, or those given); none
+    // when they are assumed from the field of view. Under mutex_ or on the main thread.
+    std::optional<CameraIntrinsics> fixedIntrinsicsFor(cv::Size frame) const;
     void run();
     // Per dataset target, whether an attached image target searches for it.
     std::vector<bool> wantedTargets() const;
@@ -90,6 +104,8 @@ private:
     std::vector<DatasetTarget> targets_;  // every dataset's targets together
     std::uint64_t taken_ = 0;             // frame number of the results last taken
     std::optional<CameraLens> lens_;      // of the results last taken
+    cv::Size sizeSeen_;                   // of the last frame submitted
+    bool estimateLogged_ = false;         // the self-calibration's estimate has been logged
 
     // Shared with the worker, under mutex_.
     mutable std::mutex mutex_;
@@ -100,13 +116,16 @@ private:
     std::uint64_t submitted_ = 0, analysed_ = 0;
     bool busy_ = false, stopping_ = false;
     std::optional<Result> result_;
+    std::optional<CameraCalibration> calibration_;
+    bool selfCalibrating_ = false;
 
     std::thread worker_;  // last: started when everything else is ready
 };
 
 // Provides a CameraTracker as the app's Tracker service, with its field of view from the setting
 // "tracker.fov" (degrees, default 60) and intrinsics from "tracker.fx", "tracker.fy", "tracker.cx",
-// "tracker.cy" when all four are set, and calls update() at the start of every FramePhase::Events.
+// "tracker.cy" when all four are set, self-calibration as "tracker.selfCalibration" says (default on),
+// and calls update() at the start of every FramePhase::Events.
 CameraTracker& installCameraTracker(App& app);
 
 }  // namespace arbook

@@ -15,7 +15,11 @@ double degrees(double radians) { return radians * 180 / CV_PI; }
 
 // Share of the picture's diagonal the board's corners must move, on average, from every view kept
 // for a picture to count as a new view.
-constexpr double kNewViewShare = 0.025;
+constexpr double kNewViewShare = 0.015;
+// Views tilted at least this much (degrees) from square to the camera, and how many of them, that a
+// calibration needs: views square to the camera leave the focal length and the distance undecided.
+constexpr double kTiltedDeg = 10;
+constexpr int kTiltedViews = 3;
 
 double meanDistance(const std::vector<cv::Point2f>& a, const std::vector<cv::Point2f>& b) {
     double sum = 0;
@@ -126,6 +130,18 @@ std::optional<CameraCalibration> calibrateFromViews(const ChessboardCollector& c
         std::snprintf(text, sizeof text, "the fit is poor: RMS reprojection error %.2f px (at most %.1f accepted)", rms,
                       kMaxCalibrationRmsPx);
         error = std::string(text) + "; is the board flat, and --board and the printed board the same?";
+        return std::nullopt;
+    }
+    int tilted = 0;
+    for (const cv::Mat& rvec : rotations) {
+        cv::Matx33d r;
+        cv::Rodrigues(rvec, r);
+        tilted += std::acos(std::min(1.0, std::abs(r(2, 2)))) * 180 / CV_PI >= kTiltedDeg ? 1 : 0;
+    }
+    if (tilted < kTiltedViews) {
+        error = "the board was seen square to the camera in " + std::to_string(out.views - tilted) + " of " + std::to_string(out.views) +
+                " views, which leaves the focal length undecided: tilt it by 20 to 45 degrees in at least " + std::to_string(kTiltedViews) +
+                " views";
         return std::nullopt;
     }
     const double fxDeviation = deviations.empty() ? 0 : deviations.at<double>(0) / out.intrinsics.fx;
