@@ -65,7 +65,7 @@ bool saveCalibration(const std::filesystem::path& file, const CameraCalibration&
         fs << "camera" << c.camera;
         fs << "image_width" << c.imageSize.width << "image_height" << c.imageSize.height;
         fs << "camera_matrix" << cv::Mat(c.intrinsics.matrix());
-        fs << "distortion_coefficients" << cv::Mat(c.distortion, true).reshape(1, 1);
+        if (!c.distortion.empty()) fs << "distortion_coefficients" << cv::Mat(c.distortion, true).reshape(1, 1);
         fs << "rms_reprojection_error_px" << c.rmsPx;
         fs << "views" << c.views;
         fs.release();
