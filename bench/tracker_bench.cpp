@@ -4,6 +4,8 @@
 // Prints the figures side by side, checks them against the aims and writes DIR/tracker.json and
 // DIR/tracker-tilt.png. docs/tracker-bench.md explains the figures.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +16,7 @@
 
 #include "bench/tracker/BenchReport.h"
 #include "bench/tracker/BenchRunner.h"
+#include "bench/tracker/RatingStudy.h"
 #include "bench/tracker/RealPairs.h"
 #include "bench/tracker/SelfCalibrationBench.h"
 #include "bench/tracker/SequenceCondition.h"
@@ -23,8 +26,13 @@
 
 using namespace arbook;
 
+// The rating study runs 34 pages through every condition: 24 frames of each (most of every course)
+// on 4 threads keep it to a few minutes.
+constexpr int kRatingFrames = 24;
+constexpr int kRatingThreads = 4;
+
 int main(int argc, char** argv) {
-    bool quick = false, realOnly = false, selfCalibrationOnly = false;
+    bool quick = false, realOnly = false, selfCalibrationOnly = false, ratingOnly = false;
     std::string out = "bench-results", trace, realData = kOpencvExampleData;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -38,10 +46,12 @@ int main(int argc, char** argv) {
             selfCalibrationOnly = true;
         } else if (a == "--real-only") {
             realOnly = true;
+        } else if (a == "--rating-only") {
+            ratingOnly = true;
         } else if (a == "--real-data" && i + 1 < argc) {
             realData = argv[++i];
         } else {
-            std::cerr << "usage: tracker_bench [--quick] [--out DIR] [--trace CONDITION] [--real-data DIR] [--real-only] [--self-calibration-only]\n";
+            std::cerr << "usage: tracker_bench [--quick] [--out DIR] [--trace CONDITION] [--real-data DIR] [--real-only] [--rating-only] [--self-calibration-only]\n";
             return 2;
         }
     }
@@ -50,6 +60,10 @@ int main(int argc, char** argv) {
     const int frames = quick ? 8 : SequenceRenderer::kCourseFrames;
     if (realOnly) {
         std::cout << realPairsTable(runRealPairs(realData));
+        return 0;
+    }
+    if (ratingOnly) {
+        std::cout << ratingStudyTable(runRatingStudy(realData, std::min(frames, kRatingFrames), kRatingThreads));
         return 0;
     }
 
@@ -92,8 +106,10 @@ int main(int argc, char** argv) {
         quick ? runTargetCounts({10, 100}, 4, {2, 1}) : runTargetCounts({10, 100, 1000}, 20, {5, 2, 1});
 
     const std::vector<RealPairResult> pairs = runRealPairs(realData);
+    const RatingStudy ratings = runRatingStudy(realData, std::min(frames, kRatingFrames), kRatingThreads);
     const std::vector<SelfCalibrationResult> selfCalibration = runSelfCalibrationBench();
-    std::cout << figuresTable(results, counts) << "\n" << realPairsTable(pairs) << "\n" << selfCalibrationTable(selfCalibration) << "\n"
+    std::cout << figuresTable(results, counts) << "\n" << realPairsTable(pairs) << "\n" << ratingStudyTable(ratings) << "\n"
+              << selfCalibrationTable(selfCalibration) << "\n"
               << aimsSummary(results, counts);
 
     std::error_code ec;
@@ -103,8 +119,8 @@ int main(int argc, char** argv) {
     nlohmann::json report = resultsJson(results, counts);
     report["real_pairs"] = realPairsJson(pairs);
     report["self_calibration"] = selfCalibrationJson(selfCalibration);
-    // Not measured by this bench yet: null, as every figure that could not be measured.
-    report["rating_rank_correlation"] = nullptr;
+    report["rating_pages"] = ratingStudyJson(ratings);
+    report["rating_rank_correlation"] = std::isnan(ratings.rankCorrelation) ? nlohmann::json() : nlohmann::json(ratings.rankCorrelation);
     file << report.dump(2) << "\n";
     file.close();
     if (!file) {

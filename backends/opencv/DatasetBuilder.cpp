@@ -8,6 +8,7 @@
 
 #include "backends/opencv/DatasetError.h"
 #include "backends/opencv/OrbFeatures.h"
+#include "backends/opencv/PageAligner.h"
 #include "backends/opencv/Trackability.h"
 
 namespace arbook {
@@ -49,6 +50,12 @@ Features tiltedViewFeatures(const cv::Mat& gray, double degrees) {
     const float bottom = static_cast<float>(gray.rows) - 0.5f;
     for (cv::KeyPoint& k : f.keypoints) k.pt.y = std::min((k.pt.y + 0.5f) * back - 0.5f, bottom);
     return f;
+}
+
+// The page picture kept for alignment: the page at PageAligner::kPictureSide on its longer side.
+cv::Size pictureSize(cv::Size page) {
+    const double s = static_cast<double>(PageAligner::kPictureSide) / std::max(page.width, page.height);
+    return {std::max(1, static_cast<int>(std::lround(page.width * s))), std::max(1, static_cast<int>(std::lround(page.height * s)))};
 }
 
 }  // namespace
@@ -94,6 +101,7 @@ DatasetBuildReport buildDataset(const std::vector<DatasetPage>& pages, const std
                 cv::vconcat(f.descriptors, v.descriptors, f.descriptors);
             }
         }
+        cv::resize(gray, t.picture, pictureSize(gray.size()), 0, 0, cv::INTER_AREA);
         t.keypoints = std::move(f.keypoints);
         t.descriptors = f.descriptors.empty() ? cv::Mat(0, kDescriptorBytes, CV_8U) : f.descriptors;
         report.ratings.push_back(t.rating);

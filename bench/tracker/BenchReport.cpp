@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iomanip>
 #include <sstream>
 
 namespace arbook {
@@ -88,6 +89,29 @@ std::string realPairsTable(const std::vector<RealPairResult>& pairs) {
         };
         out << said(p.found, p.cornerError) << " / " << said(p.baselineFound, p.baselineCornerError) << "\n";
     }
+    return out.str();
+}
+
+nlohmann::json ratingStudyJson(const RatingStudy& study) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const RatedPage& p : study.pages) {
+        out.push_back({{"name", p.name}, {"rating", p.rating}, {"count", number(p.count)}, {"spread", number(p.spread)},
+                       {"distinct", number(p.distinct)}, {"repetition_warning", p.repetitionWarned}, {"found", number(p.found)}});
+    }
+    return out;
+}
+
+std::string ratingStudyTable(const RatingStudy& study) {
+    std::vector<RatedPage> pages = study.pages;
+    std::stable_sort(pages.begin(), pages.end(), [](const RatedPage& a, const RatedPage& b) { return a.found < b.found; });
+    std::ostringstream out;
+    out << "Rating against frames found (640x480, every condition; " << pages.size() << " pages):\n";
+    for (const RatedPage& p : pages) {
+        out << "  " << std::left << std::setw(18) << p.name << std::right << " rating " << std::setw(3) << p.rating << " (count " << format("%.2f", p.count)
+            << ", spread " << format("%.2f", p.spread) << ", distinct " << format("%.2f", p.distinct) << ")  found " << format("%.2f", p.found)
+            << (p.repetitionWarned ? "  (warned: repeats itself)" : "") << "\n";
+    }
+    out << "  Spearman rank correlation: " << format("%.3f", study.rankCorrelation) << "\n";
     return out.str();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/tracker/RatingStudy.h"
 #include "bench/tracker/RealPairs.h"
 #include "bench/tracker/TrackerMetrics.h"
 
@@ -44,6 +45,12 @@ std::string figuresTable(const std::vector<ConditionResult>& results, const std:
 nlohmann::json realPairsJson(const std::vector<RealPairResult>& pairs);
 // The same as lines of text, ours beside the baseline's.
 std::string realPairsTable(const std::vector<RealPairResult>& pairs);
+
+// The "rating_pages" list: per page of the rating study its name, rating, whether the builder
+// warned of repetition and the share of frames found.
+nlohmann::json ratingStudyJson(const RatingStudy& study);
+// The same as lines of text, worst found first, with the rank correlation.
+std::string ratingStudyTable(const RatingStudy& study);
 
 // The aims, each with the measured figure and whether it is met, one per line.
 std::string aimsSummary(const std::vector<ConditionResult>& results, const std::vector<TargetCountResult>& counts);
