@@ -88,7 +88,8 @@ DatasetBuildReport buildDataset(const std::vector<DatasetPage>& pages, const std
         t.width = page.width;
         t.image = page.image;
         t.imageSize = gray.size();
-        const TrackabilityRating rating = rateTrackability(t.imageSize, f.keypoints, f.descriptors);
+        const TrackabilityRating rating =
+            rateTrackability(t.imageSize, f.keypoints, f.descriptors, seenAgain(gray, f.keypoints, f.descriptors));
         t.rating = rating.score;
         // The rating is the upright page's: the tilted views add no detail the page does not have.
         for (double tilt : kTiltViews) {

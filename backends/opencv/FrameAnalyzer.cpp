@@ -40,11 +40,11 @@ FrameAnalyzer::FrameAnalyzer(std::shared_ptr<const TargetDataset> dataset, doubl
       aligners_(dataset_->targets().size()),
       views_(dataset_->targets().size()) {}
 
-std::optional<PageAlignment> FrameAnalyzer::alignPage(std::size_t target, const FlowPyramid& pyramid, const cv::Matx33d& guess) {
+std::optional<PageAlignment> FrameAnalyzer::alignPage(std::size_t target, const FlowPyramid& pyramid, const cv::Matx33d& guess, bool near) {
     const DatasetTarget& page = dataset_->targets()[target];
     if (page.picture.empty()) return std::nullopt;
     if (!aligners_[target]) aligners_[target] = std::make_unique<PageAligner>(page.picture, page.imageSize);
-    return aligners_[target]->align(pyramid, guess);
+    return aligners_[target]->align(pyramid, guess, near);
 }
 
 // Largest distance between the corners of a page of `size` under homographies `a` and `b`.
@@ -306,8 +306,14 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
             // alignment that settles well but far from the flow says the flow went astray: the pose is
             // in doubt until the page is detected again.
             if (!targets[i].picture.empty()) {
-                const auto a = alignPage(i, pyramid, t.follower.homography());
-                const double moved = a ? farthestCorner(a->homography, t.follower.homography(), targets[i].imageSize) : -1;
+                // The quick look on the finest level first; where it does not settle close by (a fast
+                // move, a smeared frame: the flow has slipped), the whole way from the coarse levels.
+                auto a = alignPage(i, pyramid, t.follower.homography(), true);
+                double moved = a ? farthestCorner(a->homography, t.follower.homography(), targets[i].imageSize) : -1;
+                if (!a || a->correlation < kSeenCorrelation || moved > kQuickReach) {
+                    a = alignPage(i, pyramid, t.follower.homography(), false);
+                    moved = a ? farthestCorner(a->homography, t.follower.homography(), targets[i].imageSize) : -1;
+                }
                 if (a && a->correlation >= kSeenCorrelation) {
                     if (moved <= kFollowReach && t.follower.rebase(a->homography, kKeepPixels)) {
                         t.unconfirmed = false;

@@ -75,6 +75,9 @@ public:
     // Farthest (a corner, pixels) the alignment may move a detection's quad, and a followed page's.
     static constexpr double kDetectionReach = 30.0;
     static constexpr double kFollowReach = 6.0;
+    // A followed page is aligned quickly first (see PageAligner::align); a quick alignment that moves
+    // a corner farther than this is done again in full.
+    static constexpr double kQuickReach = 1.0;
     // Points farther than this from the aligned homography are dropped as it is taken.
     static constexpr double kKeepPixels = 3.0;
     // Time between frames the corner filter assumes (the analyser sees no timestamps).
@@ -118,8 +121,8 @@ private:
     };
     TrackerStatus followedStatus(std::size_t target, const FlowPyramid& pyramid);
     // The page `target` aligned with the frame of `pyramid` near `guess`, when the dataset has its
-    // picture and the alignment settles; nullopt otherwise.
-    std::optional<PageAlignment> alignPage(std::size_t target, const FlowPyramid& pyramid, const cv::Matx33d& guess);
+    // picture and the alignment settles; nullopt otherwise. (`near`: see PageAligner::align.)
+    std::optional<PageAlignment> alignPage(std::size_t target, const FlowPyramid& pyramid, const cv::Matx33d& guess, bool near = false);
     // Laplacian variance of the page's outline on the pyramid's half-size level.
     double sharpness(std::size_t target, const FlowPyramid& pyramid) const;
     // Whether the followed page `target` has moved since it was last detected.

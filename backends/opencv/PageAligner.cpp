@@ -14,6 +14,8 @@ constexpr int kCell = 3;               // one sampled pixel per cell of this man
 constexpr int kMaxPoints = 2500;       // per level
 constexpr float kMinGradient = 6;      // grey levels per pixel: flatter pixels say nothing about position
 constexpr int kIterations = 12;        // per level
+constexpr int kNearIterations = 5;     // of a guess near the answer, on the finest level only
+constexpr std::size_t kNearPoints = 800;  // pixels sampled of such a guess
 constexpr double kSettledPixels = 0.02;  // level pixels a corner moves in an iteration that ends it
 constexpr double kMinInFrame = 0.4;    // share of the sampled pixels that must fall in the frame
 constexpr double kMinGain = 0.1;
@@ -127,14 +129,23 @@ PageAligner::PageAligner(const cv::Mat& picture, cv::Size pageSize) {
     }
 }
 
-std::optional<PageAlignment> PageAligner::align(const FlowPyramid& pyramid, const cv::Matx33d& guess) const {
+std::optional<PageAlignment> PageAligner::align(const FlowPyramid& pyramid, const cv::Matx33d& guess, bool near) const {
     if (levels_.empty() || pyramid.levels.empty()) return std::nullopt;
     cv::Matx33d pageToFrame = guess;
     PageAlignment result;
-    for (std::size_t k = 0; k < levels_.size(); ++k) {
-        // Levels much finer than the frame sees the page add nothing; the coarsest always runs.
-        if (k > 0 && framePixelsPerLevelPixel(levels_[k], pageToFrame) < 0.6) break;
-        if (!alignLevel(levels_[k], pyramid, pageToFrame, result)) return std::nullopt;
+    // Levels much finer than the frame sees the page add nothing; the coarsest always runs.
+    std::size_t finest = 0;
+    while (finest + 1 < levels_.size() && framePixelsPerLevelPixel(levels_[finest + 1], pageToFrame) >= 0.6) ++finest;
+    if (near) {
+        // A guess within a pixel or two needs no coarse levels, and a few of the finest level's
+        // pixels fix it as well as all of them: a followed page is aligned on every frame.
+        const Level& level = levels_[finest];
+        const std::size_t stride = std::max<std::size_t>(1, level.points.size() / kNearPoints);
+        if (!alignLevel(level, pyramid, pageToFrame, result, kNearIterations, stride)) return std::nullopt;
+        return result;
+    }
+    for (std::size_t k = 0; k <= finest; ++k) {
+        if (!alignLevel(levels_[k], pyramid, pageToFrame, result, kIterations, 1)) return std::nullopt;
     }
     return result;
 }
@@ -147,7 +158,8 @@ double PageAligner::framePixelsPerLevelPixel(const Level& level, const cv::Matx3
     return std::isfinite(ratio) ? ratio : 0;
 }
 
-bool PageAligner::alignLevel(const Level& level, const FlowPyramid& pyramid, cv::Matx33d& pageToFrame, PageAlignment& result) {
+bool PageAligner::alignLevel(const Level& level, const FlowPyramid& pyramid, cv::Matx33d& pageToFrame, PageAlignment& result, int iterations,
+                             std::size_t stride) {
     // The frame level on which a level pixel covers one to two frame pixels.
     const cv::Matx33d fromUnit = level.fromUnit();
     const double ratio = framePixelsPerLevelPixel(level, pageToFrame);
@@ -160,6 +172,7 @@ bool PageAligner::alignLevel(const Level& level, const FlowPyramid& pyramid, cv:
     cv::Matx33d m = toFrameLevel * pageToFrame * fromUnit;
 
     const std::size_t n = level.points.size();
+    const std::size_t sampled = (n + stride - 1) / stride;
     std::vector<float> seenValue(n);
     std::vector<unsigned char> valid(n);
     std::vector<double> weight(n, 1.0), residual(n);
@@ -177,21 +190,21 @@ bool PageAligner::alignLevel(const Level& level, const FlowPyramid& pyramid, cv:
         value = sample(img, x, y);
         return true;
     };
-    for (int it = 0; it < kIterations; ++it) {
+    for (int it = 0; it < iterations; ++it) {
         inFrame = 0;
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n; i += stride) {
             const cv::Point2f u = level.points[i];
             valid[i] = 0;
             if (!at(u, seenValue[i])) continue;
             valid[i] = 1;
             ++inFrame;
         }
-        if (static_cast<double>(inFrame) < kMinInFrame * static_cast<double>(n)) return false;
+        if (static_cast<double>(inFrame) < kMinInFrame * static_cast<double>(sampled)) return false;
         if (it == 0 && !result.settled) {
             // First guess of gain and offset from medians, which what covers the page does not move
             // while it covers less than half of it; the weights then come from the residuals.
             std::vector<double> t, v;
-            for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t i = 0; i < n; i += stride) {
                 if (!valid[i]) continue;
                 t.push_back(level.values[i]);
                 v.push_back(seenValue[i]);
@@ -205,20 +218,20 @@ bool PageAligner::alignLevel(const Level& level, const FlowPyramid& pyramid, cv:
             b = mv - a * mt;
             if (!(a > kMinGain)) return false;
             std::vector<double> magnitudes;
-            for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t i = 0; i < n; i += stride) {
                 if (!valid[i]) continue;
                 residual[i] = (seenValue[i] - b) / a - level.values[i];
                 magnitudes.push_back(std::abs(residual[i]));
             }
             const double c = 4.685 * std::max(1.4826 * median(magnitudes), 2.0);
-            for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t i = 0; i < n; i += stride) {
                 const double r = valid[i] ? residual[i] / c : 1;
                 weight[i] = std::abs(r) < 1 ? (1 - r * r) * (1 - r * r) : 0;
             }
         }
         // Gain and offset of the frame against the page, over the pixels that matched last time.
         double sw = 0, st = 0, si = 0, stt = 0, sti = 0;
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n; i += stride) {
             if (!valid[i]) continue;
             const double w = weight[i], t = level.values[i], v = seenValue[i];
             sw += w;
@@ -233,22 +246,25 @@ bool PageAligner::alignLevel(const Level& level, const FlowPyramid& pyramid, cv:
         a = (sti / sw - (st / sw) * (si / sw)) / varT;
         b = si / sw - a * st / sw;
         if (!(a > kMinGain)) return false;
-        std::vector<double> magnitudes;
-        magnitudes.reserve(inFrame);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!valid[i]) continue;
-            residual[i] = (seenValue[i] - b) / a - level.values[i];
-            magnitudes.push_back(std::abs(residual[i]));
+        for (std::size_t i = 0; i < n; i += stride) {
+            if (valid[i]) residual[i] = (seenValue[i] - b) / a - level.values[i];
         }
         // Tukey's weights on a robust scale: covered or glared pixels stop pulling. The scale is taken
         // once per level: let it follow the residuals and a cover pulling the fit grows it until it
         // counts as page.
-        if (it == 0) scale = std::max(1.4826 * median(magnitudes), 2.0);
+        if (it == 0) {
+            std::vector<double> magnitudes;
+            magnitudes.reserve(inFrame);
+            for (std::size_t i = 0; i < n; i += stride) {
+                if (valid[i]) magnitudes.push_back(std::abs(residual[i]));
+            }
+            scale = std::max(1.4826 * median(magnitudes), 2.0);
+        }
         const double sigma = scale;
         const double c = 4.685 * sigma;
         cv::Matx<double, 8, 8> hessian = cv::Matx<double, 8, 8>::zeros();
         Vec8 gradient = Vec8::all(0);
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n; i += stride) {
             if (!valid[i]) {
                 weight[i] = 0;
                 continue;
@@ -285,7 +301,7 @@ bool PageAligner::alignLevel(const Level& level, const FlowPyramid& pyramid, cv:
     // How well page and frame agree: the correlation over the pixels that matched (weighted), and
     // the share of the sampled pixels that matched.
     double sw = 0, st = 0, si = 0, stt = 0, sii = 0, sti = 0, agreeing = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; i += stride) {
         if (!valid[i] || weight[i] <= 0) continue;
         const double w = weight[i], t = level.values[i], v = seenValue[i];
         sw += w;
@@ -304,7 +320,7 @@ bool PageAligner::alignLevel(const Level& level, const FlowPyramid& pyramid, cv:
     result.offset = b;
     result.settled = true;
     result.correlation = vt > 0 && vi > 0 ? cov / std::sqrt(vt * vi) : 0;
-    result.agreeing = agreeing / static_cast<double>(n);
+    result.agreeing = agreeing / static_cast<double>(sampled);
     return true;
 }
 

@@ -36,8 +36,9 @@ public:
 
     // The homography near `guess` (page pixels to frame pixels) that matches the page to the frame of
     // `pyramid`; nullopt when the alignment does not settle (the page is not there, too little of it
-    // is in the frame, or its contrast is gone).
-    std::optional<PageAlignment> align(const FlowPyramid& pyramid, const cv::Matx33d& guess) const;
+    // is in the frame, or its contrast is gone). A `near` guess (a pixel or two off, as the flow of
+    // followed points gives) is aligned on the finest level alone, on a sample of its pixels.
+    std::optional<PageAlignment> align(const FlowPyramid& pyramid, const cv::Matx33d& guess, bool near = false) const;
 
 private:
     // One level of the picture's pyramid: the sampled pixels, in coordinates normalised to about
@@ -56,7 +57,9 @@ private:
     // Frame pixels a level pixel covers under `pageToFrame`, on average.
     static double framePixelsPerLevelPixel(const Level& level, const cv::Matx33d& pageToFrame);
     // One coarse-to-fine step: refines `pageToFrame` on `level`; false when it does not settle.
-    static bool alignLevel(const Level& level, const FlowPyramid& pyramid, cv::Matx33d& pageToFrame, PageAlignment& result);
+    // (`iterations` at most, on every `stride`-th sampled pixel.)
+    static bool alignLevel(const Level& level, const FlowPyramid& pyramid, cv::Matx33d& pageToFrame, PageAlignment& result, int iterations,
+                           std::size_t stride);
 
     std::vector<Level> levels_;  // coarsest first
 };

@@ -95,7 +95,7 @@ std::string realPairsTable(const std::vector<RealPairResult>& pairs) {
 nlohmann::json ratingStudyJson(const RatingStudy& study) {
     nlohmann::json out = nlohmann::json::array();
     for (const RatedPage& p : study.pages) {
-        out.push_back({{"name", p.name}, {"rating", p.rating}, {"count", number(p.count)}, {"spread", number(p.spread)},
+        out.push_back({{"name", p.name}, {"rating", p.rating}, {"seen", number(p.seen)}, {"count", number(p.count)}, {"spread", number(p.spread)},
                        {"distinct", number(p.distinct)}, {"repetition_warning", p.repetitionWarned}, {"found", number(p.found)}});
     }
     return out;
@@ -107,7 +107,7 @@ std::string ratingStudyTable(const RatingStudy& study) {
     std::ostringstream out;
     out << "Rating against frames found (640x480, every condition; " << pages.size() << " pages):\n";
     for (const RatedPage& p : pages) {
-        out << "  " << std::left << std::setw(18) << p.name << std::right << " rating " << std::setw(3) << p.rating << " (count " << format("%.2f", p.count)
+        out << "  " << std::left << std::setw(18) << p.name << std::right << " rating " << std::setw(3) << p.rating << " (seen " << format("%.2f", p.seen) << ", count " << format("%.2f", p.count)
             << ", spread " << format("%.2f", p.spread) << ", distinct " << format("%.2f", p.distinct) << ")  found " << format("%.2f", p.found)
             << (p.repetitionWarned ? "  (warned: repeats itself)" : "") << "\n";
     }

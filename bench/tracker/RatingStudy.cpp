@@ -222,6 +222,7 @@ RatedPage ratePage(const StudyPage& p, int frames) {
     RatedPage r;
     r.name = p.name;
     r.rating = built.ratings.at(0);
+    r.seen = built.parts.at(0).seen;
     r.count = built.parts.at(0).count;
     r.spread = built.parts.at(0).spread;
     r.distinct = built.parts.at(0).distinct;

@@ -12,7 +12,7 @@ namespace arbook {
 struct RatedPage {
     std::string name;       // "textbook-3", "photo-baboon", "checkerboard-75" ...
     int rating = 0;         // the builder's 0..100
-    double count = 0, spread = 0, distinct = 0;  // the rating's parts (TrackabilityRating)
+    double seen = 0, count = 0, spread = 0, distinct = 0;  // the rating's parts (TrackabilityRating)
     bool repetitionWarned = false;  // the builder warned that the page repeats itself
     double found = 0;       // share of in-view frames, over all conditions, with a pose under 15 px
 };

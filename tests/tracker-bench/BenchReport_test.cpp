@@ -108,7 +108,7 @@ TEST(RatingStudy, SpearmanRanksWithTiesAndRefusesWhatCannotBeRanked) {
 
 TEST(RatingStudy, JsonAndTableCarryEveryPageAndTheCorrelation) {
     RatingStudy study;
-    study.pages = {{"checkerboard", 30, 1.0, 1.0, 0.1, true, 0.0}, {"textbook", 90, 1.0, 0.9, 0.8, false, 0.98}};
+    study.pages = {{"checkerboard", 30, 0.0, 1.0, 1.0, 0.1, true, 0.0}, {"textbook", 90, 1.0, 1.0, 0.9, 0.8, false, 0.98}};
     study.rankCorrelation = 1.0;
     const nlohmann::json j = ratingStudyJson(study);
     ASSERT_EQ(j.size(), 2u);
