@@ -96,6 +96,24 @@ TEST(BenchReport, TableShowsBothAndTheRatio) {
     EXPECT_NE(table.find("0.85/0.57 x0.67"), std::string::npos) << table;
 }
 
+TEST(BenchReport, FreshDetectionsArePooledPerResolution) {
+    std::vector<ConditionResult> results = sample();
+    results[0].freshDetectMs = {10, 12};
+    results[0].freshDetectFound = {true, false};
+    results[1].freshDetectMs = {11};
+    results[1].freshDetectFound = {true};
+    const FreshDetections f = freshDetections(results, "640x480");
+    EXPECT_EQ(f.ms.size(), 3u);
+    EXPECT_EQ(f.found, 2);
+    EXPECT_TRUE(freshDetections(results, "1280x720").ms.empty());
+    const nlohmann::json j = resultsJson(results, {});
+    ASSERT_EQ(j["fresh_detections"].size(), 1u);  // no record at 1280x720: no entry
+    EXPECT_EQ(j["fresh_detections"][0]["resolution"], "640x480");
+    EXPECT_EQ(j["fresh_detections"][0]["frames"], 3);
+    EXPECT_DOUBLE_EQ(j["fresh_detections"][0]["ms_p50"].get<double>(), 11.0);
+    EXPECT_NEAR(j["fresh_detections"][0]["found"].get<double>(), 2.0 / 3, 1e-3);
+}
+
 TEST(RatingStudy, SpearmanRanksWithTiesAndRefusesWhatCannotBeRanked) {
     EXPECT_DOUBLE_EQ(spearman({1, 2, 3, 4}, {10, 20, 25, 90}), 1.0);  // any rising relation
     EXPECT_DOUBLE_EQ(spearman({1, 2, 3, 4}, {9, 5, 2, 1}), -1.0);
