@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "HeadlessPlatform.h"
 #include "check/BookCheck.h"
 #include "check/DesktopAssetProbe.h"
+#include "backends/desktop/DesktopDataFolders.h"
 #include "backends/opencv/CameraInput.h"
 #include "backends/sim/tracker/SimTracker.h"
 #include "backends/sim/ui/RecordingUiPainter.h"
@@ -135,6 +137,9 @@ bool installRunTracker(App& app, const RunOptions& options, bool virtualClock, s
     // runs on the wall clock and is never waited for.
     input.lockstep = virtualClock && !namesCamera(options.camera);
     input.loopVideo = !options.once;
+    input.calibrationFolder = options.calibrationFolder.empty()
+                                  ? DesktopDataFolders::cameraCalibrationFolder([](const char* name) { return std::getenv(name); })
+                                  : options.calibrationFolder;
     return installCameraInput(app, options.camera, input, error) != nullptr;
 }
 

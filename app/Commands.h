@@ -25,6 +25,7 @@ struct RunOptions {
     int windowWidth = 0, windowHeight = 0;  // --window WxH: the window's (and so the Screen's) size; 0: fit the display
     bool fullscreen = false;            // --fullscreen: the window covers the display
     bool once = false;                  // a camera video ends the input at its end instead of starting again
+    std::filesystem::path calibrationFolder{};  // saved camera calibrations; empty: the app's data folder's
 };
 class App;
 // The tracker of a run: with options.camera, the camera tracker on that camera or video file (in

@@ -1,15 +1,18 @@
 // arbook: the app and its tools.
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <unistd.h>
 
+#include "CameraCommand.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "ExitCodes.h"
 #include "NewBook.h"
 #include "TargetsCommand.h"
+#include "backends/desktop/DesktopDataFolders.h"
 #include "backends/sdl/WindowFit.h"
 #include "service/DevService.h"
 #include "service/WebPageServer.h"
@@ -48,6 +51,31 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(arbook::positiveNumber());
     targetsBuild->add_option("--warn-below", targetsOptions.warnBelow, "warn about pages whose trackability is below this")
         ->capture_default_str()->check(arbook::wholeNumber(0, 100));
+
+    arbook::CameraCalibrateOptions calibrateOptions;
+    auto* camera = cli.add_subcommand("camera", "the camera's intrinsics: calibrate it with a printed chessboard");
+    camera->require_subcommand(1);
+    camera->footer(
+        "Print tools/chessboard-9x6.png flat (its squares 25 mm at 100%), then show it to the camera from several\n"
+        "sides, near and far, tilted (or record a video of that and give the file). The calibration is saved per\n"
+        "camera in the app's data folder ($XDG_DATA_HOME/arbook/cameras, else ~/.local/share/arbook/cameras);\n"
+        "`arbook run --camera` then takes the tracker's intrinsics from it. docs/camera.md tells more.");
+    auto* calibrate = camera->add_subcommand(
+        "calibrate", "find a camera's focal length and lens from views of a printed chessboard, and save them for it");
+    calibrate->add_option("--camera", calibrateOptions.camera, "the camera (a number or /dev/videoN) or a video file of it")->required();
+    calibrate->add_option("--board", calibrateOptions.board, "the board's inner corners COLSxROWS (a board of 10x7 squares has 9x6)")
+        ->capture_default_str()
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int c = 0, r = 0;
+                return arbook::parseBoardSize(text, c, r) ? std::string()
+                                                          : "must be COLSxROWS inner corners, each 3 or more, found \"" + text + "\"";
+            },
+            "COLSxROWS"));
+    calibrate->add_option("--square", calibrateOptions.squareMm, "the printed side of one square, millimetres")
+        ->capture_default_str()->check(arbook::positiveNumber());
+    calibrate->add_option("--frames", calibrateOptions.frames, "how many different views of the board to calibrate from")
+        ->capture_default_str()->check(arbook::wholeNumber(5, 200));
 
     std::string checkDir;
     auto* check = cli.add_subcommand("check", "load every scene of a book and print every error");
@@ -126,6 +154,11 @@ int main(int argc, char** argv) {
             }
         }
         return arbook::runBook(runOptions);
+    }
+    if (*calibrate) {
+        calibrateOptions.folder =
+            arbook::DesktopDataFolders::cameraCalibrationFolder([](const char* name) { return std::getenv(name); });
+        return arbook::calibrateCamera(calibrateOptions, std::cout, std::cerr);
     }
     if (*targetsBuild) return arbook::buildTargets(targetsOptions, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
     if (*check) return arbook::checkBook(checkDir);

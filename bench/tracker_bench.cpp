@@ -18,6 +18,7 @@
 #include "bench/tracker/BenchRunner.h"
 #include "bench/tracker/RatingStudy.h"
 #include "bench/tracker/RealPairs.h"
+#include "bench/tracker/SelfCalibrationBench.h"
 #include "bench/tracker/SequenceCondition.h"
 #include "bench/tracker/SequenceRenderer.h"
 #include "bench/tracker/TiltPlot.h"
@@ -31,7 +32,7 @@ constexpr int kRatingFrames = 24;
 constexpr int kRatingThreads = 4;
 
 int main(int argc, char** argv) {
-    bool quick = false, realOnly = false, ratingOnly = false;
+    bool quick = false, realOnly = false, selfCalibrationOnly = false, ratingOnly = false;
     std::string out = "bench-results", trace, realData = kOpencvExampleData;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
             out = argv[++i];
         } else if (a == "--trace" && i + 1 < argc) {
             trace = argv[++i];
+        } else if (a == "--self-calibration-only") {
+            selfCalibrationOnly = true;
         } else if (a == "--real-only") {
             realOnly = true;
         } else if (a == "--rating-only") {
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
         } else if (a == "--real-data" && i + 1 < argc) {
             realData = argv[++i];
         } else {
-            std::cerr << "usage: tracker_bench [--quick] [--out DIR] [--trace CONDITION] [--real-data DIR] [--real-only] [--rating-only]\n";
+            std::cerr << "usage: tracker_bench [--quick] [--out DIR] [--trace CONDITION] [--real-data DIR] [--real-only] [--rating-only] [--self-calibration-only]\n";
             return 2;
         }
     }
@@ -73,6 +76,15 @@ int main(int argc, char** argv) {
         pages.push_back(drawTextbookPage(style));
     }
     const BenchTargets targets = makeBenchTargets(pages);
+    // The focal length found from the followed page, with a wrong one assumed: seconds of motion.
+    const auto runSelfCalibrationBench = [&] {
+        return runSelfCalibration(targets, {cv::Size(640, 480), cv::Size(1280, 720)}, {50, 70}, quick ? 3 : 6,
+                                  trace == "self-calibration" ? &std::cerr : nullptr);
+    };
+    if (selfCalibrationOnly) {
+        std::cout << selfCalibrationTable(runSelfCalibrationBench());
+        return 0;
+    }
 
     std::vector<ConditionResult> results;
     std::uint64_t seed = 1;
@@ -95,7 +107,9 @@ int main(int argc, char** argv) {
 
     const std::vector<RealPairResult> pairs = runRealPairs(realData);
     const RatingStudy ratings = runRatingStudy(realData, std::min(frames, kRatingFrames), kRatingThreads);
+    const std::vector<SelfCalibrationResult> selfCalibration = runSelfCalibrationBench();
     std::cout << figuresTable(results, counts) << "\n" << realPairsTable(pairs) << "\n" << ratingStudyTable(ratings) << "\n"
+              << selfCalibrationTable(selfCalibration) << "\n"
               << aimsSummary(results, counts);
 
     std::error_code ec;
@@ -104,6 +118,7 @@ int main(int argc, char** argv) {
     std::ofstream file(json);
     nlohmann::json report = resultsJson(results, counts);
     report["real_pairs"] = realPairsJson(pairs);
+    report["self_calibration"] = selfCalibrationJson(selfCalibration);
     report["rating_pages"] = ratingStudyJson(ratings);
     report["rating_rank_correlation"] = std::isnan(ratings.rankCorrelation) ? nlohmann::json() : nlohmann::json(ratings.rankCorrelation);
     file << report.dump(2) << "\n";

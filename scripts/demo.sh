@@ -30,7 +30,8 @@ scripts/demo-flow.sh "$arbook" books/demo build/demo-data "$shots"
 echo "demo: screenshots of the tour in $shots:"
 ls "$shots"
 echo "demo: the AR scene on the demo camera video ($video), headless"
-"$arbook" run books/demo --scene AR --camera "$video" --frames 1260 | grep -E "Trackable|camera|dataset" || true
+# The whole video (24 s at 60 frames a second): found, followed near and far, lost and locked, others found.
+"$arbook" run books/demo --scene AR --camera "$video" --frames 1440 | grep -E "Trackable|camera|dataset|tracker" || true
 # Four seconds in, a page is held in front of the camera: the camera picture with its content drawn on it.
 "$arbook" run books/demo --scene AR --camera "$video" --frames 240 --screenshot "$shots/4-camera-page.png" >/dev/null
 echo "demo: $shots/4-camera-page.png"

@@ -37,14 +37,13 @@ cd "$book"
 # shellcheck disable=SC2046
 "$build/app/arbook" targets build $(list $book2) --out TrackerData/Book2 --width-m 0.21
 
-# 3. The camera video: page12 alone (enters, held, tilts, leaves), a pause, page71 alone, then
-# page20 and page75 together. Drawn with OpenCV, then compressed harder with ffmpeg (x264, one
-# thread, no metadata: the same bytes every time) to keep the book small.
+# 3. The camera video, 1280x720 at 30 frames a second: page12 near, tilted, backed away to a fifth of
+# the picture's height and gone; a pause; page71 coming in far away and brought nearer; then page20
+# and page75 together. Drawn with OpenCV and handed to ffmpeg losslessly (raw frames on a pipe), then
+# x264 with one thread and no metadata: the same bytes every time.
 mkdir -p "$book/media/camera"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-"$build/tools/camera/arbook-camera-video" --out "$tmp/camera.mp4" \
-    "$pages/page12.png" "$pages/page71.png" "$pages/page20.png" "$pages/page75.png"
-ffmpeg -v error -y -i "$tmp/camera.mp4" -an -c:v libx264 -preset slow -crf 28 -threads 1 \
-    -map_metadata -1 -fflags +bitexact -flags:v +bitexact "$book/media/camera/demo-camera.mp4"
+"$build/tools/camera/arbook-camera-video" --out - \
+    "$pages/page12.png" "$pages/page71.png" "$pages/page20.png" "$pages/page75.png" |
+    ffmpeg -v error -y -f rawvideo -pix_fmt bgr24 -s 1280x720 -r 30 -i - -an -c:v libx264 -preset slow -crf 22 \
+        -pix_fmt yuv420p -threads 1 -map_metadata -1 -fflags +bitexact -flags:v +bitexact "$book/media/camera/demo-camera.mp4"
 ls -l "$book/TrackerData" "$book/media/camera"

@@ -49,9 +49,13 @@ std::string DesktopDataFolders::bookNameOf(const std::filesystem::path& bookFold
 std::filesystem::path DesktopDataFolders::persistentFolderFor(std::string_view bookName, const Settings& settings,
                                                               const Environment& environment) {
     if (auto folder = settings.find("data.folder"); folder && !folder->empty()) return *folder;
+    return appDataFolder(environment) / bookName;
+}
+
+std::filesystem::path DesktopDataFolders::appDataFolder(const Environment& environment) {
     // The XDG base directory rules ignore a relative XDG_DATA_HOME.
     if (const char* xdg = environment("XDG_DATA_HOME"); absolutePath(xdg)) {
-        return std::filesystem::path(xdg) / "arbook" / bookName;
+        return std::filesystem::path(xdg) / "arbook";
     }
     std::filesystem::path home;
     if (const char* h = environment("HOME"); absolutePath(h)) {
@@ -63,7 +67,11 @@ std::filesystem::path DesktopDataFolders::persistentFolderFor(std::string_view b
         std::error_code ec;
         home = std::filesystem::current_path(ec);
     }
-    return home / ".local" / "share" / "arbook" / bookName;
+    return home / ".local" / "share" / "arbook";
+}
+
+std::filesystem::path DesktopDataFolders::cameraCalibrationFolder(const Environment& environment) {
+    return appDataFolder(environment) / "cameras";
 }
 
 FileRequest DesktopDataFolders::readPackaged(std::string_view relative) {

@@ -29,6 +29,12 @@ public:
     // an absolute path). `bookName` must be one path part (see bookNameOf).
     static std::filesystem::path persistentFolderFor(std::string_view bookName, const Settings& settings,
                                                      const Environment& environment);
+    // The app's own data folder, which holds each book's folder: $XDG_DATA_HOME/arbook when
+    // XDG_DATA_HOME is an absolute path, else $HOME/.local/share/arbook (as above).
+    static std::filesystem::path appDataFolder(const Environment& environment);
+    // The folder of the saved camera calibrations, one file per camera: "cameras" in the app's data
+    // folder.
+    static std::filesystem::path cameraCalibrationFolder(const Environment& environment);
 
     std::filesystem::path streamingAssetsFolder() const override { return bookFolder_; }
     std::filesystem::path persistentDataFolder() const override { return persistentData_; }

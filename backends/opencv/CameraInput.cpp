@@ -1,8 +1,10 @@
 #include "backends/opencv/CameraInput.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <opencv2/imgproc.hpp>
 
+#include "backends/opencv/CalibrationFile.h"
 #include "backends/opencv/CameraTracker.h"
 #include "backends/opencv/DatasetError.h"
 #include "backends/opencv/PictureToFrame.h"
@@ -118,12 +120,45 @@ std::string datasetLocation(App& app, const std::string& base) {
     return inBook.path.string();
 }
 
+std::string oneDecimal(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
+
+// The tracker's intrinsics from the camera's saved calibration, when there is one; says which
+// intrinsics the tracker uses either way.
+void useSavedCalibration(App& app, CameraTracker& tracker, const std::string& device, const std::filesystem::path& folder) {
+    const std::string identity = cameraIdentity(device);
+    const std::filesystem::path file = folder / calibrationFileName(identity);
+    std::string error;
+    if (const std::optional<CameraCalibration> c = loadCalibration(file, error)) {
+        tracker.useCalibration(*c);
+        app.log().info("camera intrinsics from the calibration " + file.string() + ": focal length " + oneDecimal(c->intrinsics.fx) +
+                       " px, a " + oneDecimal(c->horizontalFov()) + " degree view across " + std::to_string(c->imageSize.width) + "x" +
+                       std::to_string(c->imageSize.height) + " pictures");
+        return;
+    }
+    if (!error.empty()) app.log().warning(error);
+    const Settings& s = app.settings();
+    const bool given = s.find("tracker.fx") && s.find("tracker.fy") && s.find("tracker.cx") && s.find("tracker.cy");
+    std::string how = given ? "from the settings tracker.fx, tracker.fy, tracker.cx, tracker.cy"
+                            : "assumed: a " + oneDecimal(s.getNumber("tracker.fov", 60)) + " degree view across (tracker.fov)";
+    if (!given && s.getBool("tracker.selfCalibration", true)) how += ", refined from the pages followed";
+    app.log().info("camera intrinsics " + how + "; no calibration of " + identity + " at " + file.string() +
+                   " (`arbook camera calibrate` makes one)");
+}
+
 }  // namespace
 
 CameraInput* installCameraInput(App& app, const std::string& device, const CameraInputOptions& options, std::string& error) {
     std::unique_ptr<FrameSource> source = openFrameSource(device, error, options.loopVideo);
     if (!source) return nullptr;
-    return &installCameraInput(app, std::move(source), options);
+    CameraInput& input = installCameraInput(app, std::move(source), options);
+    // A device or file has an identity, so it can have a saved calibration; pictures handed over by
+    // a page do not.
+    if (!options.calibrationFolder.empty()) useSavedCalibration(app, installCameraTracker(app), device, options.calibrationFolder);
+    return &input;
 }
 
 CameraInput& installCameraInput(App& app, std::unique_ptr<FrameSource> source, const CameraInputOptions& options) {

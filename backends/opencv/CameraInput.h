@@ -10,6 +10,7 @@
 // same frames; an interactive run never waits.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct CameraInputOptions {
     bool lockstep = false;
     // A video file starts again at its end instead of ending the input.
     bool loopVideo = false;
+    // The folder of saved camera calibrations (`arbook camera calibrate`): the camera's calibration
+    // there, when there is one, gives the tracker's intrinsics. Empty: none is looked for.
+    std::filesystem::path calibrationFolder{};
 };
 
 class CameraInput : public CameraFeed {
@@ -81,7 +85,8 @@ private:
 // Makes `device` (a camera number, a /dev/video path or a video file) the tracker's input: installs
 // the CameraTracker as the app's Tracker (replacing the scripted one), loads the datasets of
 // "tracker.files" (each from the persistent data folder when start-up copied both of its files there,
-// else from the book folder "book.dir"; a bad dataset is logged and skipped), and provides the
+// else from the book folder "book.dir"; a bad dataset is logged and skipped), takes the intrinsics
+// from the camera's saved calibration when there is one (logging which intrinsics are used), and provides the
 // CameraInput as the CameraFeed service. Nullptr, with `error` naming the device, when it cannot be
 // opened. Call once, before the scene is loaded.
 CameraInput* installCameraInput(App& app, const std::string& device, const CameraInputOptions& options, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 #include "backends/opencv/DatasetError.h"
@@ -73,22 +74,52 @@ std::optional<double> CameraTracker::targetWidth(std::string_view name) const {
     return std::nullopt;
 }
 
+std::optional<CameraIntrinsics> CameraTracker::fixedIntrinsicsFor(cv::Size frame) const {
+    if (calibration_) {
+        if (auto k = calibration_->intrinsicsFor(frame)) return k;
+    }
+    return intrinsics_;
+}
+
 CameraIntrinsics CameraTracker::intrinsicsFor(cv::Size frame) const {
-    // The rule FrameAnalyzer follows for every frame.
-    return intrinsics_ ? *intrinsics_ : CameraIntrinsics::fromFieldOfView(frame, fieldOfView_);
+    // The rule the worker's FrameAnalyzer is made with.
+    std::lock_guard lock(mutex_);
+    if (auto k = fixedIntrinsicsFor(frame)) return *k;
+    return CameraIntrinsics::fromFieldOfView(frame, fieldOfView_);
+}
+
+void CameraTracker::useCalibration(const CameraCalibration& calibration) {
+    std::lock_guard lock(mutex_);
+    calibration_ = calibration;
+}
+
+void CameraTracker::enableSelfCalibration(bool on) {
+    std::lock_guard lock(mutex_);
+    selfCalibrating_ = on;
 }
 
 void CameraTracker::submitFrame(const cv::Mat& frame) {
     if (frame.empty()) return;
     cv::Mat copy = frame.clone();
     std::vector<bool> wanted = wantedTargets();
+    std::string mismatch;
     {
         std::lock_guard lock(mutex_);
+        if (frame.size() != sizeSeen_) {
+            sizeSeen_ = frame.size();
+            // A calibration of another aspect (another crop of the sensor) says nothing of this one.
+            if (calibration_ && !calibration_->intrinsicsFor(sizeSeen_)) {
+                mismatch = "the camera calibration of " + calibration_->camera + " is for " + std::to_string(calibration_->imageSize.width) +
+                           "x" + std::to_string(calibration_->imageSize.height) + " pictures, not " + std::to_string(sizeSeen_.width) +
+                           "x" + std::to_string(sizeSeen_.height) + "; the tracker assumes its view instead";
+            }
+        }
         searched_ = std::move(wanted);
         pending_ = std::move(copy);
         ++submitted_;
     }
     wake_.notify_one();
+    if (!mismatch.empty()) log_.warning(mismatch);
 }
 
 std::vector<bool> CameraTracker::wantedTargets() const {
@@ -118,7 +149,13 @@ void CameraTracker::update() {
     }
     if (fresh) {
         taken_ = fresh->frame;
-        lens_ = lensOf(intrinsicsFor(fresh->size), fresh->size);
+        lens_ = lensOf(fresh->intrinsics, fresh->size);
+        if (fresh->estimate && !estimateLogged_) {
+            estimateLogged_ = true;
+            const double fov = 2 * std::atan(fresh->size.width / (2 * *fresh->estimate)) * 180 / CV_PI;
+            log_.info("tracker: the camera's view is about " + std::to_string(static_cast<int>(std::lround(fov))) +
+                      " degrees across, found from the pages followed; the poses move to it");
+        }
         current_.clear();
         for (std::size_t i = 0; i < targets_.size() && i < fresh->statuses.size(); ++i) {
             current_[targets_[i].name] = {fresh->statuses[i], fresh->poses[i]};
@@ -181,8 +218,13 @@ void CameraTracker::analyseOne(std::unique_lock<std::mutex>& lock, std::unique_p
     pending_ = cv::Mat();
     const std::uint64_t number = submitted_;
     const std::vector<bool> searched = searched_;
-    if (!analyzer || &analyzer->dataset() != dataset_.get()) {
-        analyzer = std::make_unique<FrameAnalyzer>(dataset_, fieldOfView_, intrinsics_);
+    const std::optional<CameraIntrinsics> fixed = fixedIntrinsicsFor(frame.size());
+    // A new analyzer for a new dataset, and for pictures of another size when the intrinsics are
+    // fixed per size (a calibration).
+    if (!analyzer || &analyzer->dataset() != dataset_.get() || (calibration_ && frame.size() != analyzedSize_)) {
+        analyzer = std::make_unique<FrameAnalyzer>(dataset_, fieldOfView_, fixed);
+        analyzer->enableSelfCalibration(selfCalibrating_ && !fixed);
+        analyzedSize_ = frame.size();
     }
     busy_ = true;
     lock.unlock();
@@ -193,6 +235,8 @@ void CameraTracker::analyseOne(std::unique_lock<std::mutex>& lock, std::unique_p
     Result r;
     r.frame = number;
     r.size = frame.size();
+    r.intrinsics = analyzer->intrinsics();
+    r.estimate = analyzer->selfCalibration().estimate();
     for (const TargetView& v : analyzer->views()) {
         r.statuses.push_back(v.status);
         r.poses.push_back(v.pose);
@@ -222,6 +266,7 @@ CameraTracker& installCameraTracker(App& app) {
     }
     auto& tracker = static_cast<CameraTracker&>(
         app.services().provide<Tracker>(std::make_unique<CameraTracker>(app.log(), s.getNumber("tracker.fov", 60), k)));
+    tracker.enableSelfCalibration(s.getBool("tracker.selfCalibration", true));
     // Looked up each frame rather than captured: a later provide<Tracker> replaces this one.
     app.addPhaseHook(FramePhase::Events, [&app](double) {
         if (auto* t = dynamic_cast<CameraTracker*>(app.services().find<Tracker>())) t->update();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "backends/opencv/CameraIntrinsics.h"
+#include "backends/opencv/ChessboardCalibration.h"
 #include "backends/opencv/PagePose.h"
 #include "backends/opencv/TargetDataset.h"
 #include "platform/tracker/Tracker.h"
@@ -51,9 +52,17 @@ public:
     // The printed width (metres) of the target called `name`, as the tracker measures it; none when
     // no dataset has that target. Main thread.
     std::optional<double> targetWidth(std::string_view name) const;
-    // The intrinsics poses are computed with for frames of `frame`'s size: those given, else the ones
-    // of the field of view.
+    // The intrinsics poses are computed with for frames of `frame`'s size: the calibration's when one
+    // is used and fits that size, else those given, else the ones of the field of view (refined from
+    // the followed pages when self-calibration is on: see lens()).
     CameraIntrinsics intrinsicsFor(cv::Size frame) const;
+    // Main thread, before the first frame: poses come from `calibration`'s intrinsics (scaled to the
+    // frame size when the pictures are smaller or larger with the same aspect).
+    void useCalibration(const CameraCalibration& calibration);
+    // Main thread, before the first frame: with intrinsics assumed from the field of view, refine the
+    // focal length from the pages followed (SelfCalibration). Never used with a calibration or given
+    // intrinsics.
+    void enableSelfCalibration(bool on);
 
     // Main thread: queues `frame` (grey or BGR, copied) for the worker, to be searched for the targets
     // searched now. Never waits for the analysis.
@@ -85,7 +94,12 @@ private:
         cv::Size size;            // of that frame
         std::vector<TrackerStatus> statuses;
         std::vector<std::optional<PagePose>> poses;
+        CameraIntrinsics intrinsics;     // the poses were computed with
+        std::optional<double> estimate;  // the focal length found from the pages, once found
     };
+    // The intrinsics fixed for frames of `frame` size (a calibration that fits, or those given); none
+    // when they are assumed from the field of view. Under mutex_ or on the main thread.
+    std::optional<CameraIntrinsics> fixedIntrinsicsFor(cv::Size frame) const;
     void run();
     // Takes the pending frame (with the lock held, and a frame pending), analyses it with the lock
     // released and keeps the result.
@@ -102,6 +116,8 @@ private:
     std::vector<DatasetTarget> targets_;  // every dataset's targets together
     std::uint64_t taken_ = 0;             // frame number of the results last taken
     std::optional<CameraLens> lens_;      // of the results last taken
+    cv::Size sizeSeen_;                   // of the last frame submitted
+    bool estimateLogged_ = false;         // the self-calibration's estimate has been logged
 
     // Shared with the worker, under mutex_.
     mutable std::mutex mutex_;
@@ -113,6 +129,9 @@ private:
     std::vector<double> analysisSeconds_;
     bool busy_ = false, stopping_ = false;
     std::optional<Result> result_;
+    std::optional<CameraCalibration> calibration_;
+    bool selfCalibrating_ = false;
+    cv::Size analyzedSize_;  // of the pictures the current analyser was made for
 
     std::unique_ptr<FrameAnalyzer> analyzer_;  // without threads: the analyser update() uses
     std::thread worker_;  // last: started when everything else is ready
@@ -120,7 +139,8 @@ private:
 
 // Provides a CameraTracker as the app's Tracker service, with its field of view from the setting
 // "tracker.fov" (degrees, default 60) and intrinsics from "tracker.fx", "tracker.fy", "tracker.cx",
-// "tracker.cy" when all four are set, and calls update() at the start of every FramePhase::Events.
+// "tracker.cy" when all four are set, self-calibration as "tracker.selfCalibration" says (default on),
+// and calls update() at the start of every FramePhase::Events.
 CameraTracker& installCameraTracker(App& app);
 
 }  // namespace arbook

@@ -350,7 +350,10 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
         auto found = searchSlice(gray, small, pyramid, wanted, fromTile);
         apply(found, gray, pyramid, status, fromTile);
     }
-    const CameraIntrinsics k = intrinsics_ ? *intrinsics_ : CameraIntrinsics::fromFieldOfView(gray.size(), fieldOfView_);
+    CameraIntrinsics k = intrinsics_ ? *intrinsics_ : CameraIntrinsics::fromFieldOfView(gray.size(), fieldOfView_);
+    const bool selfCalibrating = selfCalibrating_ && !intrinsics_;
+    if (selfCalibrating) k = selfCalibration_.intrinsicsFor(gray.size(), k);
+    lastIntrinsics_ = k;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         TargetView& v = views_[i];
         Track& t = tracks_[i];
@@ -377,6 +380,8 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
             continue;
         }
         v.status = status[i];
+        // A page followed well is a view of a flat target for the focal length.
+        if (selfCalibrating && v.status == TrackerStatus::Tracked) selfCalibration_.observe(t.follower.homography(), page);
     }
     previous_ = pyramid;
 }

@@ -21,6 +21,7 @@
 #include "backends/opencv/PageDetector.h"
 #include "backends/opencv/PageFollower.h"
 #include "backends/opencv/PagePose.h"
+#include "backends/opencv/SelfCalibration.h"
 #include "backends/opencv/TargetDataset.h"
 #include "platform/tracker/TrackerStatus.h"
 
@@ -97,6 +98,12 @@ public:
     // Whether the last frame ran a detection over the whole frame (else it followed pages and searched
     // a slice of it at most).
     bool lastFrameDetected() const { return fullDetection_; }
+    // With intrinsics assumed from the field of view (none given), refine the focal length from the
+    // pages followed (SelfCalibration) and compute the poses with it. Off unless switched on.
+    void enableSelfCalibration(bool on) { selfCalibrating_ = on; }
+    const SelfCalibration& selfCalibration() const { return selfCalibration_; }
+    // The intrinsics the last frame's poses were computed with.
+    const CameraIntrinsics& intrinsics() const { return lastIntrinsics_; }
 
 private:
     // What is kept per target between frames.
@@ -149,6 +156,9 @@ private:
     std::uint64_t lostGate_ = 0;    // frames that could have run such a slice
     int nextTile_ = 0;
     bool fullDetection_ = false;
+    SelfCalibration selfCalibration_;
+    bool selfCalibrating_ = false;
+    CameraIntrinsics lastIntrinsics_;
 };
 
 }  // namespace arbook

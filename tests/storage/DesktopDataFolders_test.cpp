@@ -44,6 +44,16 @@ TEST(DesktopDataFolders, PersistentFolderFollowsSettingThenXdgThenHome) {
     }
 }
 
+TEST(DesktopDataFolders, CameraCalibrationsAreTheAppsNotABooks) {
+    // Beside the books' folders, whatever "data.folder" a book sets.
+    EXPECT_EQ(DesktopDataFolders::cameraCalibrationFolder(environmentOf({{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/pupil"}})),
+              std::filesystem::path("/xdg/arbook/cameras"));
+    EXPECT_EQ(DesktopDataFolders::cameraCalibrationFolder(environmentOf({{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/pupil"}})),
+              std::filesystem::path("/home/pupil/.local/share/arbook/cameras"));
+    EXPECT_EQ(DesktopDataFolders::appDataFolder(environmentOf({{"HOME", "/home/pupil"}})),
+              std::filesystem::path("/home/pupil/.local/share/arbook"));
+}
+
 TEST(DesktopDataFolders, WithoutHomeTheUserDatabaseGivesTheHomeFolder) {
     const auto folder = DesktopDataFolders::persistentFolderFor("demo", Settings{}, environmentOf({}));
     EXPECT_TRUE(folder.is_absolute()) << folder;

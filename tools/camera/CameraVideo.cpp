@@ -18,10 +18,17 @@ double ease(double t, double a, double b) {
 
 double lerp(double a, double b, double u) { return a + (b - a) * u; }
 
-// Segment ends, seconds.
-constexpr double kFirstIn = 1.0, kFirstHeld = 2.5, kTiltStart = 4.5, kTiltEnd = 6.5, kFirstGone = 8.0;
-constexpr double kSecondIn = 10.0, kSecondHeld = 11.5, kSecondLeave = 13.0, kSecondGone = 14.0;
-constexpr double kPairIn = 14.0, kPairHeld = 15.5, kPairLeave = 17.5, kPairGone = 19.0, kEnd = 20.0;
+// Segment ends, seconds. page12: in from the right near the camera, held, tilted, backed away until
+// it is a fifth of the picture high, held there, out to the left. A pause. page71: in from the top
+// far away, held, brought nearer, out at the bottom. page20 and page75 together from the sides.
+constexpr double kFirstIn = 1.0, kFirstHeld = 2.5, kTiltStart = 4.0, kTiltEnd = 6.0, kFarStart = 6.0, kFarHeld = 8.5;
+constexpr double kFirstLeave = 10.0, kFirstGone = 11.0;
+constexpr double kSecondIn = 12.5, kSecondHeld = 13.5, kNearStart = 15.0, kNearHeld = 16.5, kSecondGone = 17.5;
+constexpr double kPairIn = 17.5, kPairHeld = 19.0, kPairLeave = 21.5, kPairGone = 23.0, kPairLag = 0.8, kEnd = 24.0;
+
+// Distances (metres) at which a page 0.21 m wide, 0.28 m high fills about 72%, 50%, 72% and 20% of
+// the height of a 1280x720 picture with a 60 degree view across.
+constexpr double kNear = 0.6, kMiddle = 0.86, kPair = 0.6, kFar = 2.15;
 
 }  // namespace
 
@@ -31,25 +38,34 @@ std::vector<PagePlacement> placementsAt(int index, const CameraVideoSettings& se
     const double t = index / settings.fps;
     const int n = std::max(1, pageCount);
     std::vector<PagePlacement> out;
-    // A hand holding a page is never quite still: a small, slow sway.
+    // A hand holding a page is never quite still: a small, slow sway (in proportion to the distance).
     const double sway = 0.002 * std::sin(t * 2.3);
     if (t >= kFirstIn && t < kFirstGone) {
-        PagePlacement p{0, {0, 0, 0.45}, 0, 0};
-        p.centre[0] = lerp(0.45, 0, ease(t, kFirstIn, kFirstHeld)) + lerp(0, -0.5, ease(t, kTiltEnd, kFirstGone)) + sway;
+        const double far = ease(t, kFarStart, kFarHeld);
+        const double z = lerp(kNear, kFar, far);
+        PagePlacement p{0, {0, 0, z}, 0, 0};
+        // Off the right edge at the start, off the left at the end, wherever it is then.
+        const double edge = 0.75 * z;
+        p.centre[0] = lerp(edge, 0, ease(t, kFirstIn, kFirstHeld)) + lerp(0, -0.35 * z, far) -
+                      lerp(0, 0.75 * z, ease(t, kFirstLeave, kFirstGone)) + sway * z / kNear;
+        p.centre[1] = lerp(0, -0.12 * z, far);
         const double tilt = std::sin(kPi * ease(t, kTiltStart, kTiltEnd));
         p.tiltDegrees = 40 * tilt;
         p.turnDegrees = 15 * tilt;
         out.push_back(p);
     }
     if (t >= kSecondIn && t < kSecondGone) {
-        PagePlacement p{1 % n, {sway, 0, 0.45}, 0, 0};
-        p.centre[1] = lerp(-0.5, 0, ease(t, kSecondIn, kSecondHeld)) + lerp(0, 0.55, ease(t, kSecondLeave, kSecondGone));
+        const double z = lerp(kFar, kMiddle, ease(t, kNearStart, kNearHeld));
+        PagePlacement p{1 % n, {0.15 * z + sway * z / kNear, 0, z}, 0, 0};
+        p.centre[1] = lerp(-0.45 * z, 0, ease(t, kSecondIn, kSecondHeld)) + lerp(0, 0.7 * z, ease(t, kNearHeld, kSecondGone));
         out.push_back(p);
     }
     if (t >= kPairIn && t < kPairGone) {
+        // The second page follows the first in by a moment, and goes first.
         const double in = ease(t, kPairIn, kPairHeld), outward = ease(t, kPairLeave, kPairGone);
-        out.push_back({2 % n, {lerp(-0.5, -0.115, in) - 0.45 * outward + sway, 0.0, 0.5}, 0, -5});
-        out.push_back({3 % n, {lerp(0.5, 0.115, in) + 0.45 * outward - sway, 0.0, 0.5}, 0, 5});
+        const double laterIn = ease(t, kPairIn + kPairLag, kPairHeld + kPairLag), earlierOut = ease(t, kPairLeave - kPairLag, kPairGone - kPairLag);
+        out.push_back({2 % n, {lerp(-0.6, -0.125, in) - 0.45 * outward + sway, 0.0, kPair}, 0, -5});
+        out.push_back({3 % n, {lerp(0.6, 0.125, laterIn) + 0.45 * earlierOut - sway, 0.0, kPair}, 0, 5});
     }
     return out;
 }
@@ -97,12 +113,23 @@ cv::Mat drawFrame(const cv::Mat& desk, const std::vector<cv::Mat>& pages, const 
         const cv::Mat& page = pages.at(static_cast<std::size_t>(placement.page));
         const std::vector<cv::Point2f> to = projectedCorners(page.size(), placement, settings);
         if (to.size() != 4) continue;
-        const std::vector<cv::Point2f> from{{0, 0}, {static_cast<float>(page.cols), 0},
-                                            {static_cast<float>(page.cols), static_cast<float>(page.rows)}, {0, static_cast<float>(page.rows)}};
-        const cv::Mat h = cv::getPerspectiveTransform(from, to);
+        // The page shrunk first to a little above its size in the frame: warping a far larger picture
+        // skips pixels and aliases, which no camera does.
+        const double shown = std::sqrt(std::abs(cv::contourArea(to)) / page.size().area());
+        const double f = std::clamp(shown * 1.3, 0.05, 1.0);
+        cv::Mat level = page;
+        if (f < 1) {
+            cv::resize(page, level, cv::Size(std::max(1, static_cast<int>(std::lround(page.cols * f))),
+                                             std::max(1, static_cast<int>(std::lround(page.rows * f)))),
+                       0, 0, cv::INTER_AREA);
+        }
+        const std::vector<cv::Point2f> fromLevel{{0, 0}, {static_cast<float>(level.cols), 0},
+                                                 {static_cast<float>(level.cols), static_cast<float>(level.rows)},
+                                                 {0, static_cast<float>(level.rows)}};
+        const cv::Mat h = cv::getPerspectiveTransform(fromLevel, to);
         cv::Mat warped, mask;
-        cv::warpPerspective(page, warped, h, frame.size(), cv::INTER_AREA);
-        cv::warpPerspective(cv::Mat(page.size(), CV_8U, cv::Scalar(255)), mask, h, frame.size(), cv::INTER_LINEAR);
+        cv::warpPerspective(level, warped, h, frame.size(), cv::INTER_LINEAR);
+        cv::warpPerspective(cv::Mat(level.size(), CV_8U, cv::Scalar(255)), mask, h, frame.size(), cv::INTER_LINEAR);
         // A soft shadow under the page, then the page itself.
         cv::Mat shadow;
         cv::GaussianBlur(mask, shadow, cv::Size(15, 15), 5);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the frames of a generated camera video: printed pages on a desk, seen by a pinhole camera,
-// moving along scripted segments (a page enters, is held, tilts, leaves; a pause with no page; two
-// pages at once). Deterministic: the same pages and settings draw the same frames.
+// moving along scripted segments (a page enters near the camera, is held, tilts, backs away until it
+// is a fifth of the picture high and leaves; a pause with no page; a page entering far away and
+// brought nearer; two pages at once). Deterministic: the same pages and settings draw the same frames.
 
 #include <opencv2/core.hpp>
 #include <vector>
@@ -18,8 +19,8 @@ struct PagePlacement {
 };
 
 struct CameraVideoSettings {
-    cv::Size frame{640, 480};
-    double fps = 15;
+    cv::Size frame{1280, 720};
+    double fps = 30;
     double horizontalFov = 60;  // degrees: the tracker's default
     double pageWidth = 0.21;    // metres
     unsigned seed = 7;          // desk texture and sensor noise

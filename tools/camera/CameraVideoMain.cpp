@@ -1,10 +1,13 @@
 // arbook-camera-video: writes the demo book's camera video from page images.
 //
-//   arbook-camera-video --out FILE.mp4 PAGE.png... [--fps 15] [--frames N]
+//   arbook-camera-video --out FILE.mp4 PAGE.png... [--fps 30] [--frames N]
 //
 // The pages appear in the order given (the first alone, then the second, then the third and fourth
-// together; fewer pages are reused). The video is MPEG-4 when FILE ends in .mp4, else Motion JPEG.
+// together; fewer pages are reused). 1280x720. The video is MPEG-4 when FILE ends in .mp4, else
+// Motion JPEG; with `--out -` the frames go to standard output as raw BGR (bgr24), for an encoder
+// to read losslessly.
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <opencv2/imgcodecs.hpp>
@@ -46,6 +49,26 @@ int main(int argc, char** argv) {
         }
         pages.push_back(page);
     }
+    const cv::Mat desk = arbook::tools::drawDesk(settings);
+    const int count = frames >= 0 ? frames : arbook::tools::scriptedFrameCount(settings);
+    const auto frameAt = [&](int i) {
+        const auto placements = arbook::tools::placementsAt(i, settings, static_cast<int>(pages.size()));
+        return arbook::tools::drawFrame(desk, pages, placements, settings, settings.seed * 7919u + static_cast<unsigned>(i));
+    };
+    if (out == "-") {
+        for (int i = 0; i < count; ++i) {
+            const cv::Mat frame = frameAt(i);
+            for (int y = 0; y < frame.rows; ++y) {
+                if (std::fwrite(frame.ptr(y), 1, frame.cols * 3, stdout) != static_cast<std::size_t>(frame.cols * 3)) {
+                    std::cerr << "error: cannot write the frames to standard output\n";
+                    return 1;
+                }
+            }
+        }
+        std::fflush(stdout);
+        std::cerr << "wrote " << count << " frames of " << settings.frame.width << "x" << settings.frame.height << " to standard output\n";
+        return 0;
+    }
     const bool mp4 = out.size() > 4 && out.compare(out.size() - 4, 4, ".mp4") == 0;
     cv::VideoWriter writer(out, cv::CAP_FFMPEG, mp4 ? cv::VideoWriter::fourcc('a', 'v', 'c', '1') : cv::VideoWriter::fourcc('M', 'J', 'P', 'G'),
                            settings.fps, settings.frame);
@@ -53,12 +76,7 @@ int main(int argc, char** argv) {
         std::cerr << "error: cannot write video " << out << "\n";
         return 1;
     }
-    const cv::Mat desk = arbook::tools::drawDesk(settings);
-    const int count = frames >= 0 ? frames : arbook::tools::scriptedFrameCount(settings);
-    for (int i = 0; i < count; ++i) {
-        const auto placements = arbook::tools::placementsAt(i, settings, static_cast<int>(pages.size()));
-        writer.write(arbook::tools::drawFrame(desk, pages, placements, settings, settings.seed * 7919u + static_cast<unsigned>(i)));
-    }
+    for (int i = 0; i < count; ++i) writer.write(frameAt(i));
     std::cout << "wrote " << out << " (" << count << " frames at " << settings.fps << " fps)\n";
     return 0;
 }
