@@ -14,7 +14,7 @@
 
 namespace arbook {
 
-class TypeInfo;
+struct TypeInfo;
 
 struct SceneProblems {
     std::vector<std::string> errors;
