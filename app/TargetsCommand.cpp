@@ -166,9 +166,11 @@ int buildTargets(const TargetsBuildOptions& options, std::ostream& out, std::ost
         if (options.explain && i < report.parts.size()) {
             const TrackabilityRating& r = report.parts[i];
             const auto percent = [](double share) { return std::to_string(static_cast<int>(std::lround(100 * share))) + "%"; };
-            out << "  features: " << percent(r.count) << " of the " << kTrackabilityGoodCount << " a well-textured page gives (40% of the rating)\n"
-                << "  spread: " << percent(r.spread) << " of the page's 6x6 cells hold a fair share of them (35%)\n"
-                << "  distinct: " << percent(r.distinct) << " of them unlike every other feature of the page (25%"
+            out << "  seen again: " << percent(r.seen) << " of the " << kTrackabilitySeenCount
+                << " features found again in camera views of the page (small and tilted, smeared, dim; 40% of the rating)\n"
+                << "  features: " << percent(r.count) << " of the " << kTrackabilityGoodCount << " a well-textured page gives (25%)\n"
+                << "  spread: " << percent(r.spread) << " of the page's 6x6 cells hold a fair share of them (20%)\n"
+                << "  distinct: " << percent(r.distinct) << " of them unlike every other feature of the page (15%"
                 << (repetitive(r) ? "; below 50%: repetition, the whole rating is scaled down" : "") << ")\n";
         }
     }

@@ -4,6 +4,8 @@
 // Prints the figures side by side, checks them against the aims and writes DIR/tracker.json and
 // DIR/tracker-tilt.png. docs/tracker-bench.md explains the figures.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +16,7 @@
 
 #include "bench/tracker/BenchReport.h"
 #include "bench/tracker/BenchRunner.h"
+#include "bench/tracker/RatingStudy.h"
 #include "bench/tracker/RealPairs.h"
 #include "bench/tracker/SequenceCondition.h"
 #include "bench/tracker/SequenceRenderer.h"
@@ -22,8 +25,13 @@
 
 using namespace arbook;
 
+// The rating study runs 34 pages through every condition: 24 frames of each (most of every course)
+// on 4 threads keep it to a few minutes.
+constexpr int kRatingFrames = 24;
+constexpr int kRatingThreads = 4;
+
 int main(int argc, char** argv) {
-    bool quick = false, realOnly = false;
+    bool quick = false, realOnly = false, ratingOnly = false;
     std::string out = "bench-results", trace, realData = kOpencvExampleData;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -35,10 +43,12 @@ int main(int argc, char** argv) {
             trace = argv[++i];
         } else if (a == "--real-only") {
             realOnly = true;
+        } else if (a == "--rating-only") {
+            ratingOnly = true;
         } else if (a == "--real-data" && i + 1 < argc) {
             realData = argv[++i];
         } else {
-            std::cerr << "usage: tracker_bench [--quick] [--out DIR] [--trace CONDITION] [--real-data DIR] [--real-only]\n";
+            std::cerr << "usage: tracker_bench [--quick] [--out DIR] [--trace CONDITION] [--real-data DIR] [--real-only] [--rating-only]\n";
             return 2;
         }
     }
@@ -47,6 +57,10 @@ int main(int argc, char** argv) {
     const int frames = quick ? 8 : SequenceRenderer::kCourseFrames;
     if (realOnly) {
         std::cout << realPairsTable(runRealPairs(realData));
+        return 0;
+    }
+    if (ratingOnly) {
+        std::cout << ratingStudyTable(runRatingStudy(realData, std::min(frames, kRatingFrames), kRatingThreads));
         return 0;
     }
 
@@ -80,7 +94,9 @@ int main(int argc, char** argv) {
         quick ? runTargetCounts({10, 100}, 4, {2, 1}) : runTargetCounts({10, 100, 1000}, 20, {5, 2, 1});
 
     const std::vector<RealPairResult> pairs = runRealPairs(realData);
-    std::cout << figuresTable(results, counts) << "\n" << realPairsTable(pairs) << "\n" << aimsSummary(results, counts);
+    const RatingStudy ratings = runRatingStudy(realData, std::min(frames, kRatingFrames), kRatingThreads);
+    std::cout << figuresTable(results, counts) << "\n" << realPairsTable(pairs) << "\n" << ratingStudyTable(ratings) << "\n"
+              << aimsSummary(results, counts);
 
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
@@ -88,8 +104,8 @@ int main(int argc, char** argv) {
     std::ofstream file(json);
     nlohmann::json report = resultsJson(results, counts);
     report["real_pairs"] = realPairsJson(pairs);
-    // Not measured by this bench yet: null, as every figure that could not be measured.
-    report["rating_rank_correlation"] = nullptr;
+    report["rating_pages"] = ratingStudyJson(ratings);
+    report["rating_rank_correlation"] = std::isnan(ratings.rankCorrelation) ? nlohmann::json() : nlohmann::json(ratings.rankCorrelation);
     file << report.dump(2) << "\n";
     file.close();
     if (!file) {

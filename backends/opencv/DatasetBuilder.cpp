@@ -8,6 +8,7 @@
 
 #include "backends/opencv/DatasetError.h"
 #include "backends/opencv/OrbFeatures.h"
+#include "backends/opencv/PageAligner.h"
 #include "backends/opencv/Trackability.h"
 
 namespace arbook {
@@ -51,6 +52,12 @@ Features tiltedViewFeatures(const cv::Mat& gray, double degrees) {
     return f;
 }
 
+// The page picture kept for alignment: the page at PageAligner::kPictureSide on its longer side.
+cv::Size pictureSize(cv::Size page) {
+    const double s = static_cast<double>(PageAligner::kPictureSide) / std::max(page.width, page.height);
+    return {std::max(1, static_cast<int>(std::lround(page.width * s))), std::max(1, static_cast<int>(std::lround(page.height * s)))};
+}
+
 }  // namespace
 
 cv::Mat normalisePageImage(const cv::Mat& image) {
@@ -81,7 +88,8 @@ DatasetBuildReport buildDataset(const std::vector<DatasetPage>& pages, const std
         t.width = page.width;
         t.image = page.image;
         t.imageSize = gray.size();
-        const TrackabilityRating rating = rateTrackability(t.imageSize, f.keypoints, f.descriptors);
+        const TrackabilityRating rating =
+            rateTrackability(t.imageSize, f.keypoints, f.descriptors, seenAgain(gray, f.keypoints, f.descriptors));
         t.rating = rating.score;
         // The rating is the upright page's: the tilted views add no detail the page does not have.
         for (double tilt : kTiltViews) {
@@ -94,6 +102,7 @@ DatasetBuildReport buildDataset(const std::vector<DatasetPage>& pages, const std
                 cv::vconcat(f.descriptors, v.descriptors, f.descriptors);
             }
         }
+        cv::resize(gray, t.picture, pictureSize(gray.size()), 0, 0, cv::INTER_AREA);
         t.keypoints = std::move(f.keypoints);
         t.descriptors = f.descriptors.empty() ? cv::Mat(0, kDescriptorBytes, CV_8U) : f.descriptors;
         report.ratings.push_back(t.rating);

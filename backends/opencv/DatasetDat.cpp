@@ -20,6 +20,9 @@ constexpr std::uint32_t kMaxKeypoints = 100000;
 constexpr std::uint32_t kMaxNameBytes = 1024;
 constexpr std::uint32_t kMaxSide = 1 << 15;
 constexpr std::uint32_t kMaxTables = 64;
+constexpr std::uint32_t kMaxPictureSide = 4096;
+// Version 1 files have no page pictures; they are still read (without alignment).
+constexpr std::uint32_t kFirstVersion = 1;
 
 static_assert(std::endian::native == std::endian::little, "the dataset reader assumes a little-endian host");
 
@@ -100,6 +103,11 @@ std::string writeDatasetDat(const std::vector<DatasetTarget>& targets, const Des
             p.put<std::int32_t>(k.octave);
         }
         for (int r = 0; r < t.descriptors.rows; ++r) p.bytes(t.descriptors.ptr(r), kDescriptorBytes);
+        if (version >= 2) {
+            p.put<std::uint32_t>(static_cast<std::uint32_t>(t.picture.cols));
+            p.put<std::uint32_t>(static_cast<std::uint32_t>(t.picture.rows));
+            for (int r = 0; r < t.picture.rows; ++r) p.bytes(t.picture.ptr(r), static_cast<std::size_t>(t.picture.cols));
+        }
     }
     p.put<std::uint32_t>(static_cast<std::uint32_t>(index.tables().size()));
     for (const DescriptorIndex::Table& tab : index.tables()) {
@@ -130,8 +138,9 @@ DatContents readDatasetDat(const std::string& bytes, const std::string& file, in
     if (bytes.size() < kHeaderBytes) throw DatasetError(file, "truncated header");
     Reader h(bytes, sizeof kMagic, file);
     const auto fileVersion = h.get<std::uint32_t>("version");
-    if (fileVersion != static_cast<std::uint32_t>(version)) {
-        throw DatasetError(file, "version " + std::to_string(fileVersion) + " (this build reads " + std::to_string(version) + ")");
+    if (fileVersion < kFirstVersion || fileVersion > static_cast<std::uint32_t>(version)) {
+        throw DatasetError(file, "version " + std::to_string(fileVersion) + " (this build reads " + std::to_string(kFirstVersion) + " to " +
+                                     std::to_string(version) + ")");
     }
     const auto length = h.get<std::uint64_t>("payload length");
     const auto checksum = h.get<std::uint64_t>("checksum");
@@ -169,6 +178,14 @@ DatContents readDatasetDat(const std::string& bytes, const std::string& file, in
         }
         t.descriptors.create(static_cast<int>(k), kDescriptorBytes, CV_8U);
         for (std::uint32_t d = 0; d < k; ++d) r.bytes(t.descriptors.ptr(static_cast<int>(d)), kDescriptorBytes, "descriptors");
+        if (fileVersion >= 2) {
+            const auto w = r.count("picture width", kMaxPictureSide), ht = r.count("picture height", kMaxPictureSide);
+            if ((w == 0) != (ht == 0)) r.fail("target \"" + t.name + "\" has an empty picture size");
+            if (w > 0) {
+                t.picture.create(static_cast<int>(ht), static_cast<int>(w), CV_8U);
+                for (int row = 0; row < t.picture.rows; ++row) r.bytes(t.picture.ptr(row), w, "picture");
+            }
+        }
         c.targets.push_back(std::move(t));
     }
     const auto tables = r.count("index table count", kMaxTables);

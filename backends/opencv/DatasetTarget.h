@@ -15,6 +15,7 @@ struct DatasetTarget {
     int rating = 0;         // trackability, 0..100
     std::vector<cv::KeyPoint> keypoints;  // in page image pixels
     cv::Mat descriptors;                  // CV_8U, one binary descriptor row per keypoint
+    cv::Mat picture;  // CV_8U grey page at reduced size, for aligning the page with a frame (empty: none)
 };
 
 }  // namespace arbook

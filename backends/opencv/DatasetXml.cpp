@@ -121,8 +121,11 @@ std::vector<XmlTarget> readDatasetXml(const std::string& text, const std::string
     pos += 15;
     bool selfClosing = false;
     auto root = readAttributes(text, pos, file, selfClosing);
-    if (root["version"] != std::to_string(version)) {
-        throw DatasetError(file, "version \"" + root["version"] + "\" (this build reads " + std::to_string(version) + ")");
+    // Every layout up to this build's is read: the ".xml" file has not changed since version 1.
+    bool known = false;
+    for (int v = 1; v <= version; ++v) known = known || root["version"] == std::to_string(v);
+    if (!known) {
+        throw DatasetError(file, "version \"" + root["version"] + "\" (this build reads 1 to " + std::to_string(version) + ")");
     }
     std::vector<XmlTarget> targets;
     std::set<std::string> names;

@@ -37,7 +37,23 @@ FrameAnalyzer::FrameAnalyzer(std::shared_ptr<const TargetDataset> dataset, doubl
       fieldOfView_(fieldOfView),
       intrinsics_(intrinsics),
       tracks_(dataset_->targets().size()),
+      aligners_(dataset_->targets().size()),
       views_(dataset_->targets().size()) {}
+
+std::optional<PageAlignment> FrameAnalyzer::alignPage(std::size_t target, const FlowPyramid& pyramid, const cv::Matx33d& guess, bool near) {
+    const DatasetTarget& page = dataset_->targets()[target];
+    if (page.picture.empty()) return std::nullopt;
+    if (!aligners_[target]) aligners_[target] = std::make_unique<PageAligner>(page.picture, page.imageSize);
+    return aligners_[target]->align(pyramid, guess, near);
+}
+
+// Largest distance between the corners of a page of `size` under homographies `a` and `b`.
+static double farthestCorner(const cv::Matx33d& a, const cv::Matx33d& b, cv::Size size) {
+    const auto ca = projectCorners(a, size), cb = projectCorners(b, size);
+    double worst = 0;
+    for (std::size_t c = 0; c < 4; ++c) worst = std::max(worst, cv::norm(ca[c] - cb[c]));
+    return worst;
+}
 
 double FrameAnalyzer::sharpness(std::size_t target, const FlowPyramid& pyramid) const {
     // Level 1 (half size) sits at index 2: the levels alternate with their derivatives.
@@ -123,9 +139,21 @@ bool FrameAnalyzer::overlapsFollowed(std::size_t target, const std::vector<cv::P
 void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat& gray, const FlowPyramid& pyramid,
                           std::vector<TrackerStatus>& status, bool fromTile) {
     const auto& targets = dataset_->targets();
-    for (const PageDetection& d : found) {
+    for (PageDetection d : found) {
         const auto i = static_cast<std::size_t>(d.target);
         Track& t = tracks_[i];
+        // A second look: the page's own pixels must be where the detection puts them. Matches of a
+        // few features fix a quad that may be off by many pixels at the parts of the page they do
+        // not cover; the alignment mends a quad that is near. A detection it cannot confirm (the page
+        // partly covered, glared, smeared) is taken as before, but Limited until its pose is confirmed.
+        bool aligned = false;
+        if (!targets[i].picture.empty()) {
+            const auto a = alignPage(i, pyramid, d.homography);
+            if (a && a->correlation >= kSeenCorrelation && farthestCorner(a->homography, d.homography, targets[i].imageSize) <= kDetectionReach) {
+                d.homography = a->homography;
+                aligned = true;
+            }
+        }
         const bool wasFollowed = t.follower.active();
         // A page newly found where another is followed is that page mistaken for it (see
         // PageDetector::detect): not started.
@@ -146,6 +174,8 @@ void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat
         }
         t.follower.start(d, gray, targets[i].imageSize);
         if (!t.follower.active()) continue;
+        if (aligned) t.follower.rebase(d.homography, kKeepPixels);
+        t.unconfirmed = !aligned && !targets[i].picture.empty();
         t.degraded = false;
         t.doubtful = far;
         t.anchoredAt = frameNumber_;
@@ -161,6 +191,7 @@ void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat
         // The first frame of a recognition is Detected; a refresh of a followed page keeps its status
         // class but with the fresh points.
         status[i] = wasFollowed ? followedStatus(i, pyramid) : TrackerStatus::Detected;
+        if (t.unconfirmed) status[i] = TrackerStatus::Limited;
     }
 }
 
@@ -271,9 +302,30 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
             continue;
         }
         if (t.follower.active() && sameSize && t.follower.follow(previous_, pyramid)) {
+            // The flow's homography, aligned with the page's pixels: exact corners, and no drift. An
+            // alignment that settles well but far from the flow says the flow went astray: the pose is
+            // in doubt until the page is detected again.
+            if (!targets[i].picture.empty()) {
+                // The quick look on the finest level first; where it does not settle close by (a fast
+                // move, a smeared frame: the flow has slipped), the whole way from the coarse levels.
+                auto a = alignPage(i, pyramid, t.follower.homography(), true);
+                double moved = a ? farthestCorner(a->homography, t.follower.homography(), targets[i].imageSize) : -1;
+                if (!a || a->correlation < kSeenCorrelation || moved > kQuickReach) {
+                    a = alignPage(i, pyramid, t.follower.homography(), false);
+                    moved = a ? farthestCorner(a->homography, t.follower.homography(), targets[i].imageSize) : -1;
+                }
+                if (a && a->correlation >= kSeenCorrelation) {
+                    if (moved <= kFollowReach && t.follower.rebase(a->homography, kKeepPixels)) {
+                        t.unconfirmed = false;
+                    } else if (moved > kFollowReach) {
+                        t.doubtful = true;
+                    }
+                }
+            }
             // Points thin out as the view changes: fresh ones keep the page covered.
             if (t.follower.points() < kRefreshShare * t.follower.startPoints()) t.follower.topUp(gray);
             status[i] = followedStatus(i, pyramid);
+            if (t.unconfirmed) status[i] = TrackerStatus::Limited;
             t.degraded = status[i] == TrackerStatus::Limited;
         } else {
             t.follower.stop();

@@ -17,6 +17,7 @@
 
 #include "backends/opencv/CameraIntrinsics.h"
 #include "backends/opencv/CornerFilter.h"
+#include "backends/opencv/PageAligner.h"
 #include "backends/opencv/PageDetector.h"
 #include "backends/opencv/PageFollower.h"
 #include "backends/opencv/PagePose.h"
@@ -67,6 +68,17 @@ public:
     // kSupportShare of its inlier matches lie within kSupportPixels of where the followed pose puts them.
     static constexpr double kSupportPixels = 4.0;
     static constexpr double kSupportShare = 0.5;
+    // A page's picture aligned with the frame must correlate with it at least this well for a
+    // detection to count: a quad off by more than the alignment can mend shows other pixels.
+    static constexpr double kSeenCorrelation = 0.7;
+    // Farthest (a corner, pixels) the alignment may move a detection's quad, and a followed page's.
+    static constexpr double kDetectionReach = 30.0;
+    static constexpr double kFollowReach = 6.0;
+    // A followed page is aligned quickly first (see PageAligner::align); a quick alignment that moves
+    // a corner farther than this is done again in full.
+    static constexpr double kQuickReach = 1.0;
+    // Points farther than this from the aligned homography are dropped as it is taken.
+    static constexpr double kKeepPixels = 3.0;
     // Time between frames the corner filter assumes (the analyser sees no timestamps).
     static constexpr double kFrameSeconds = 1.0 / 30;
 
@@ -95,11 +107,15 @@ private:
         double sharpnessArea = 0;  // page area in the frame when the reference was taken
         bool degraded = false;     // Limited on the last frame: worth detecting again
         bool doubtful = false;     // its points disagreed, or a detection did, since it was last detected near where it is followed
+        bool unconfirmed = false;  // detected, but the page's pixels have not confirmed the pose yet
         bool refine = false;       // found from part of the page only: worth detecting again once in view
         std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) of the page
         std::array<cv::Point2d, 4> anchorCorners{};  // its corners then
     };
     TrackerStatus followedStatus(std::size_t target, const FlowPyramid& pyramid);
+    // The page `target` aligned with the frame of `pyramid` near `guess`, when the dataset has its
+    // picture and the alignment settles; nullopt otherwise. (`near`: see PageAligner::align.)
+    std::optional<PageAlignment> alignPage(std::size_t target, const FlowPyramid& pyramid, const cv::Matx33d& guess, bool near = false);
     // Laplacian variance of the page's outline on the pyramid's half-size level.
     double sharpness(std::size_t target, const FlowPyramid& pyramid) const;
     // Whether the followed page `target` has moved since it was last detected.
@@ -123,6 +139,7 @@ private:
     double fieldOfView_;
     std::optional<CameraIntrinsics> intrinsics_;
     std::vector<Track> tracks_;
+    std::vector<std::unique_ptr<PageAligner>> aligners_;  // per target, made when first needed
     std::vector<TargetView> views_;
     FlowPyramid previous_;
     std::vector<bool> searchedBefore_;  // the targets searched on the previous frame

@@ -92,6 +92,24 @@ void PageFollower::topUp(const cv::Mat& gray) {
     startPoints_ = points();
 }
 
+bool PageFollower::rebase(const cv::Matx33d& h, double keepPixels) {
+    if (!active_ || framePoints_.empty()) return false;
+    std::vector<cv::Point2f> fitted, page;
+    cv::perspectiveTransform(pagePoints_, fitted, cv::Mat(h));
+    cv::perspectiveTransform(framePoints_, page, cv::Mat(h.inv()));
+    std::vector<cv::Point2f> keptPage, keptFrame;
+    for (std::size_t i = 0; i < fitted.size(); ++i) {
+        if (cv::norm(fitted[i] - framePoints_[i]) > keepPixels) continue;
+        keptPage.push_back(page[i]);
+        keptFrame.push_back(framePoints_[i]);
+    }
+    if (static_cast<int>(keptPage.size()) < kMinPoints) return false;
+    homography_ = h;
+    pagePoints_ = std::move(keptPage);
+    framePoints_ = std::move(keptFrame);
+    return true;
+}
+
 bool PageFollower::follow(const cv::Mat& previous, const cv::Mat& current) {
     if (previous.size() != current.size()) return active_ = false;
     return follow(pyramid(previous), pyramid(current));

@@ -48,6 +48,12 @@ public:
     // up to kMaxPoints. Their page positions come from the current homography.
     void topUp(const cv::Mat& gray);
 
+    // Takes `h` as the page's homography from now on (a finer one than the points gave): the points
+    // more than `keepPixels` from where it puts their page places are dropped, the others take their
+    // page places from it, so that the next frames follow on from it. False, and nothing changed,
+    // when too few would be left.
+    bool rebase(const cv::Matx33d& h, double keepPixels);
+
     const cv::Matx33d& homography() const { return homography_; }
     // Points followed now, and at the last start or top-up.
     int points() const { return static_cast<int>(framePoints_.size()); }

@@ -12,6 +12,7 @@
 #include "backends/opencv/DatasetError.h"
 #include "backends/opencv/DatasetXml.h"
 #include "backends/opencv/PictureToFrame.h"
+#include "backends/opencv/TargetDataset.h"
 #include "platform/App.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -23,10 +24,6 @@
 #include "platform/tracker/Tracker.h"
 
 namespace arbook {
-
-namespace {
-constexpr int kDatasetVersion = 1;
-}
 
 std::vector<BookPage> bookPages(App& app) {
     std::vector<BookPage> pages;
@@ -42,7 +39,7 @@ std::vector<BookPage> bookPages(App& app) {
         text << in.rdbuf();
         std::vector<XmlTarget> targets;
         try {
-            targets = readDatasetXml(text.str(), xml.path.string(), kDatasetVersion);
+            targets = readDatasetXml(text.str(), xml.path.string(), TargetDataset::kVersion);
         } catch (const DatasetError& e) {
             app.log().warning(std::string("page pictures: ") + e.what());
             continue;

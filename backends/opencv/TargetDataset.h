@@ -13,8 +13,9 @@ namespace arbook {
 
 class TargetDataset {
 public:
-    // Version of the ".xml" and ".dat" layouts this build writes and reads.
-    static constexpr int kVersion = 1;
+    // Version of the ".xml" and ".dat" layouts this build writes; it reads every version up to it
+    // (version 1 files hold no page pictures).
+    static constexpr int kVersion = 2;
 
     // An empty dataset.
     TargetDataset() = default;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iomanip>
 #include <sstream>
 
 namespace arbook {
@@ -62,6 +63,16 @@ void aim(std::ostringstream& out, const std::string& what, double measured, bool
 
 }  // namespace
 
+FreshDetections freshDetections(const std::vector<ConditionResult>& results, const std::string& resolution) {
+    FreshDetections f;
+    for (const ConditionResult& r : results) {
+        if (r.resolution != resolution) continue;
+        f.ms.insert(f.ms.end(), r.freshDetectMs.begin(), r.freshDetectMs.end());
+        for (bool found : r.freshDetectFound) f.found += found ? 1 : 0;
+    }
+    return f;
+}
+
 nlohmann::json realPairsJson(const std::vector<RealPairResult>& pairs) {
     nlohmann::json out = nlohmann::json::array();
     const auto error = [](const std::optional<double>& e) { return e ? number(*e) : nlohmann::json(nullptr); };
@@ -88,6 +99,29 @@ std::string realPairsTable(const std::vector<RealPairResult>& pairs) {
         };
         out << said(p.found, p.cornerError) << " / " << said(p.baselineFound, p.baselineCornerError) << "\n";
     }
+    return out.str();
+}
+
+nlohmann::json ratingStudyJson(const RatingStudy& study) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const RatedPage& p : study.pages) {
+        out.push_back({{"name", p.name}, {"rating", p.rating}, {"seen", number(p.seen)}, {"count", number(p.count)}, {"spread", number(p.spread)},
+                       {"distinct", number(p.distinct)}, {"repetition_warning", p.repetitionWarned}, {"found", number(p.found)}});
+    }
+    return out;
+}
+
+std::string ratingStudyTable(const RatingStudy& study) {
+    std::vector<RatedPage> pages = study.pages;
+    std::stable_sort(pages.begin(), pages.end(), [](const RatedPage& a, const RatedPage& b) { return a.found < b.found; });
+    std::ostringstream out;
+    out << "Rating against frames found (640x480, every condition; " << pages.size() << " pages):\n";
+    for (const RatedPage& p : pages) {
+        out << "  " << std::left << std::setw(18) << p.name << std::right << " rating " << std::setw(3) << p.rating << " (seen " << format("%.2f", p.seen) << ", count " << format("%.2f", p.count)
+            << ", spread " << format("%.2f", p.spread) << ", distinct " << format("%.2f", p.distinct) << ")  found " << format("%.2f", p.found)
+            << (p.repetitionWarned ? "  (warned: repeats itself)" : "") << "\n";
+    }
+    out << "  Spearman rank correlation: " << format("%.3f", study.rankCorrelation) << "\n";
     return out.str();
 }
 
@@ -121,7 +155,14 @@ nlohmann::json resultsJson(const std::vector<ConditionResult>& results, const st
                                 {"baseline_detect_ms_p95", number(c.baselineMsP95)}, {"baseline_recognised", number(c.baselineRecognised)},
                                 {"baseline_false_pages", number(c.baselineFalsePages)}});
     }
-    return {{"records", records}, {"target_counts", targetCounts}};
+    nlohmann::json fresh = nlohmann::json::array();
+    for (const std::string res : {"640x480", "1280x720"}) {
+        const FreshDetections f = freshDetections(results, res);
+        if (f.ms.empty()) continue;
+        fresh.push_back({{"resolution", res}, {"frames", f.ms.size()}, {"ms_p50", number(percentile(f.ms, 0.5))},
+                         {"ms_p95", number(percentile(f.ms, 0.95))}, {"found", number(static_cast<double>(f.found) / f.ms.size())}});
+    }
+    return {{"records", records}, {"target_counts", targetCounts}, {"fresh_detections", fresh}};
 }
 
 std::string figuresTable(const std::vector<ConditionResult>& results, const std::vector<TargetCountResult>& counts) {
@@ -145,7 +186,14 @@ std::string figuresTable(const std::vector<ConditionResult>& results, const std:
         }
         out << "\n";
     }
-    out << "\nRecognition with N targets (frames where nothing is followed yet, 640x480):\n";
+    for (const std::string res : {"640x480", "1280x720"}) {
+        const FreshDetections f = freshDetections(results, res);
+        if (f.ms.empty()) continue;
+        out << "\nFresh detections " << res << " (every 4th frame of every sequence, nothing followed): " << f.ms.size() << " frames, p50 "
+            << format("%.2f", percentile(f.ms, 0.5)) << " ms, p95 " << format("%.2f", percentile(f.ms, 0.95)) << " ms, found "
+            << format("%.2f", static_cast<double>(f.found) / f.ms.size());
+    }
+    out << "\n\nRecognition with N targets (frames where nothing is followed yet, 640x480):\n";
     for (const TargetCountResult& c : counts) {
         out << "  " << c.targets << " targets: ours p50 " << format("%.2f", c.msP50) << " ms, p95 " << format("%.2f", c.msP95)
             << " ms, recognised " << format("%.2f", c.recognised) << ", other pages " << format("%.2f", c.falsePages) << " | baseline p50 " << format("%.1f", c.baselineMsP50) << " ms, p95 "
@@ -159,15 +207,18 @@ std::string aimsSummary(const std::vector<ConditionResult>& results, const std::
     std::ostringstream out;
     out << "Aims:\n";
     for (const std::string res : {"640x480", "1280x720"}) {
-        double track = 0, detect = 0;
+        double track = 0;
         for (const auto& r : results) {
             if (r.resolution != res) continue;
             if (std::isfinite(r.ours.trackMsP95)) track = std::max(track, r.ours.trackMsP95);
-            if (std::isfinite(r.ours.detectMsP95)) detect = std::max(detect, r.ours.detectMsP95);
         }
-        const double trackAim = res == "640x480" ? 3 : 8;
+        const double trackAim = res == "640x480" ? 3 : 6;
         aim(out, "worst tracking p95 ms at " + res + " (aim <= " + format("%.0f", trackAim) + ")", track, track <= trackAim);
-        if (res == "640x480") aim(out, "worst detection p95 ms at 640x480 (aim <= 25)", detect, detect <= 25);
+        const FreshDetections fresh = freshDetections(results, res);
+        if (res == "640x480") {
+            aim(out, "detection p95 ms at 640x480 over " + std::to_string(fresh.ms.size()) + " fresh detections (aim <= 12, over >= 100)",
+                percentile(fresh.ms, 0.95), percentile(fresh.ms, 0.95) <= 12 && fresh.ms.size() >= 100);
+        }
     }
     for (const std::string res : {"640x480", "1280x720"}) {
         if (const auto* r = find(results, "scale25", res)) {

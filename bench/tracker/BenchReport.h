@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/tracker/RatingStudy.h"
 #include "bench/tracker/RealPairs.h"
 #include "bench/tracker/TrackerMetrics.h"
 
@@ -17,6 +18,10 @@ struct ConditionResult {
     std::string resolution;  // "640x480" ...
     double tiltDeg = 0;      // the condition's tilt
     SequenceMetrics ours, baseline;
+    // Ours on every few frames of the sequence with nothing followed, so that the whole frame is
+    // searched: ms per such detection, and whether it found the page within 15 px.
+    std::vector<double> freshDetectMs;
+    std::vector<bool> freshDetectFound;
 };
 
 // Recognition timing with a dataset of `targets` pages.
@@ -29,11 +34,19 @@ struct TargetCountResult {
     double baselineMsP50 = 0, baselineMsP95 = 0, baselineRecognised = 0, baselineFalsePages = 0;
 };
 
+// The fresh detections of every record at `resolution`.
+struct FreshDetections {
+    std::vector<double> ms;
+    int found = 0;
+};
+FreshDetections freshDetections(const std::vector<ConditionResult>& results, const std::string& resolution);
+
 // The keys of one condition record besides "condition" and "resolution"; each also appears prefixed
 // "baseline_".
 const std::vector<std::string>& metricKeys();
 
-// {"records": [...], "target_counts": [...]}: one record per condition and resolution.
+// {"records": [...], "target_counts": [...], "fresh_detections": [...]}: one record per condition and
+// resolution; per resolution, the fresh detections of all its records (frames, ms p50/p95, found).
 nlohmann::json resultsJson(const std::vector<ConditionResult>& results, const std::vector<TargetCountResult>& counts);
 
 // The figures as a text table: per record and figure "ours / baseline (ratio)".
@@ -44,6 +57,12 @@ std::string figuresTable(const std::vector<ConditionResult>& results, const std:
 nlohmann::json realPairsJson(const std::vector<RealPairResult>& pairs);
 // The same as lines of text, ours beside the baseline's.
 std::string realPairsTable(const std::vector<RealPairResult>& pairs);
+
+// The "rating_pages" list: per page of the rating study its name, rating, whether the builder
+// warned of repetition and the share of frames found.
+nlohmann::json ratingStudyJson(const RatingStudy& study);
+// The same as lines of text, worst found first, with the rank correlation.
+std::string ratingStudyTable(const RatingStudy& study);
 
 // The aims, each with the measured figure and whether it is met, one per line.
 std::string aimsSummary(const std::vector<ConditionResult>& results, const std::vector<TargetCountResult>& counts);

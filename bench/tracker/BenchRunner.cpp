@@ -16,6 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Every this many frames of a sequence also time a detection from scratch.
+constexpr int kFreshEvery = 4;
+
 double msSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 std::vector<DatasetPage> datasetPages(const std::vector<cv::Mat>& images, const std::string& prefix) {
@@ -55,7 +58,12 @@ ConditionResult runCondition(const SequenceCondition& condition, cv::Size frameS
                              std::uint64_t seed, std::ostream* trace) {
     const SequenceRenderer renderer(targets.shown, condition, frameSize, frames, seed);
     FrameAnalyzer analyzer(targets.dataset, SequenceRenderer::kFieldOfView);
-    const std::vector<bool> searched(targets.dataset->targets().size(), true);
+    // A second analyzer searches every few frames afresh: a tracker detects the whole frame only now
+    // and then, so the sequences alone give too few detections to time.
+    FrameAnalyzer fresh(targets.dataset, SequenceRenderer::kFieldOfView);
+    const std::vector<bool> searched(targets.dataset->targets().size(), true), none(searched.size(), false);
+    std::vector<double> freshMs;
+    std::vector<bool> freshFound;
     std::vector<FrameTruth> truth;
     std::vector<FrameOutput> ours, baseline;
     for (int i = 0; i < frames; ++i) {
@@ -64,6 +72,14 @@ ConditionResult runCondition(const SequenceCondition& condition, cv::Size frameS
         auto start = Clock::now();
         analyzer.process(f.image, searched);
         ours.push_back(fromView(analyzer.views()[0], msSince(start)));
+        if (i % kFreshEvery == kFreshEvery - 1) {
+            fresh.process(f.image, none);  // forgets what it found: the next frame is a detection
+            const auto freshStart = Clock::now();
+            fresh.process(f.image, searched);
+            freshMs.push_back(msSince(freshStart));
+            const auto& v = fresh.views()[0];
+            freshFound.push_back(v.pose && cornerError(v.pose->corners, f.corners) < kSuccessPx);
+        }
         start = Clock::now();
         const auto found = targets.baseline->locate(f.image);
         FrameOutput b;
@@ -91,6 +107,8 @@ ConditionResult runCondition(const SequenceCondition& condition, cv::Size frameS
     r.tiltDeg = condition.tiltDeg;
     r.ours = computeMetrics(truth, ours);
     r.baseline = computeMetrics(truth, baseline);
+    r.freshDetectMs = std::move(freshMs);
+    r.freshDetectFound = std::move(freshFound);
     return r;
 }
 

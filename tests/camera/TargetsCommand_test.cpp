@@ -139,7 +139,7 @@ TEST_F(TargetsCommandTest, RepetitionIsRatedLowAndNamedAndTheRatingExplained) {
     EXPECT_NE(err.str().find("repetition"), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find("page \"pageA\" repeats itself"), std::string::npos) << err.str();
     // The parts, for each page.
-    for (const char* part : {"  features: ", "  spread: ", "  distinct: "}) {
+    for (const char* part : {"  seen again: ", "  features: ", "  spread: ", "  distinct: "}) {
         const std::size_t first = out.str().find(part);
         ASSERT_NE(first, std::string::npos) << part << "\n" << out.str();
         EXPECT_NE(out.str().find(part, first + 1), std::string::npos) << part;

@@ -96,6 +96,51 @@ TEST(BenchReport, TableShowsBothAndTheRatio) {
     EXPECT_NE(table.find("0.85/0.57 x0.67"), std::string::npos) << table;
 }
 
+TEST(BenchReport, FreshDetectionsArePooledPerResolution) {
+    std::vector<ConditionResult> results = sample();
+    results[0].freshDetectMs = {10, 12};
+    results[0].freshDetectFound = {true, false};
+    results[1].freshDetectMs = {11};
+    results[1].freshDetectFound = {true};
+    const FreshDetections f = freshDetections(results, "640x480");
+    EXPECT_EQ(f.ms.size(), 3u);
+    EXPECT_EQ(f.found, 2);
+    EXPECT_TRUE(freshDetections(results, "1280x720").ms.empty());
+    const nlohmann::json j = resultsJson(results, {});
+    ASSERT_EQ(j["fresh_detections"].size(), 1u);  // no record at 1280x720: no entry
+    EXPECT_EQ(j["fresh_detections"][0]["resolution"], "640x480");
+    EXPECT_EQ(j["fresh_detections"][0]["frames"], 3);
+    EXPECT_DOUBLE_EQ(j["fresh_detections"][0]["ms_p50"].get<double>(), 11.0);
+    EXPECT_NEAR(j["fresh_detections"][0]["found"].get<double>(), 2.0 / 3, 1e-3);
+}
+
+TEST(RatingStudy, SpearmanRanksWithTiesAndRefusesWhatCannotBeRanked) {
+    EXPECT_DOUBLE_EQ(spearman({1, 2, 3, 4}, {10, 20, 25, 90}), 1.0);  // any rising relation
+    EXPECT_DOUBLE_EQ(spearman({1, 2, 3, 4}, {9, 5, 2, 1}), -1.0);
+    // Ties share their mean rank: ranks 1, 2, 3, 4 against 1.5, 1.5, 3.5, 3.5 correlate 4 / sqrt(20).
+    EXPECT_NEAR(spearman({1, 2, 3, 4}, {0, 0, 1, 1}), 4 / std::sqrt(20.0), 1e-12);
+    EXPECT_TRUE(std::isnan(spearman({1, 2}, {1, 2})));            // too few pairs
+    EXPECT_TRUE(std::isnan(spearman({1, 2, 3}, {5, 5, 5})));      // nothing to rank
+    EXPECT_TRUE(std::isnan(spearman({1, 2, 3}, {1, 2})));         // unequal lengths
+}
+
+TEST(RatingStudy, JsonAndTableCarryEveryPageAndTheCorrelation) {
+    RatingStudy study;
+    study.pages = {{"checkerboard", 30, 0.0, 1.0, 1.0, 0.1, true, 0.0}, {"textbook", 90, 1.0, 1.0, 0.9, 0.8, false, 0.98}};
+    study.rankCorrelation = 1.0;
+    const nlohmann::json j = ratingStudyJson(study);
+    ASSERT_EQ(j.size(), 2u);
+    EXPECT_EQ(j[0]["name"], "checkerboard");
+    EXPECT_EQ(j[0]["rating"], 30);
+    EXPECT_EQ(j[0]["repetition_warning"], true);
+    EXPECT_DOUBLE_EQ(j[1]["found"].get<double>(), 0.98);
+    const std::string table = ratingStudyTable(study);
+    EXPECT_NE(table.find("warned: repeats itself"), std::string::npos) << table;
+    EXPECT_NE(table.find("Spearman rank correlation: 1.000"), std::string::npos) << table;
+    // Worst found first.
+    EXPECT_LT(table.find("checkerboard"), table.find("textbook")) << table;
+}
+
 TEST(TiltPlot, DrawsBothCurves) {
     const cv::Mat plot = drawTiltPlot(sample());
     ASSERT_FALSE(plot.empty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,6 +82,9 @@ TEST_F(TargetDatasetTest, RoundTripKeepsTargetsFeaturesAndIndex) {
             EXPECT_EQ(b.keypoints[k].octave, a.keypoints[k].octave);
         }
         EXPECT_EQ(cv::norm(a.descriptors, b.descriptors, cv::NORM_HAMMING), 0);
+        ASSERT_FALSE(a.picture.empty());
+        ASSERT_EQ(b.picture.size(), a.picture.size());
+        EXPECT_EQ(cv::norm(a.picture, b.picture, cv::NORM_INF), 0);
     }
     ASSERT_EQ(loaded.index().tables().size(), built.dataset.index().tables().size());
     EXPECT_EQ(loaded.index().tables()[0].ids, built.dataset.index().tables()[0].ids);
@@ -92,6 +96,40 @@ TEST_F(TargetDatasetTest, RoundTripKeepsTargetsFeaturesAndIndex) {
     EXPECT_GT(right, matches.size() * 9 / 10);
     EXPECT_EQ(loaded.find("page-2"), 1);
     EXPECT_EQ(loaded.find("page-3"), -1);
+}
+
+TEST_F(TargetDatasetTest, FilesOfTheFirstLayoutAreReadWithoutPictures) {
+    const DatasetBuildReport built = buildTwo();
+    std::vector<XmlTarget> listed;
+    for (const DatasetTarget& t : built.dataset.targets()) listed.push_back({t.name, t.width, t.image});
+    spill(base + ".xml", writeDatasetXml(listed, 1));
+    spill(base + ".dat", writeDatasetDat(built.dataset.targets(), built.dataset.index(), 1));
+    const TargetDataset loaded = TargetDataset::load(base);
+    ASSERT_EQ(loaded.targets().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(loaded.targets()[i].picture.empty());
+        EXPECT_EQ(loaded.targets()[i].keypoints.size(), built.dataset.targets()[i].keypoints.size());
+    }
+}
+
+TEST_F(TargetDatasetTest, APictureSizeBeyondTheDataIsAnError) {
+    buildTwo();
+    std::string bytes = slurp(base + ".dat");
+    // The first target's picture width sits right after its descriptors; claim a huge picture.
+    const TargetDataset loaded = TargetDataset::load(base);
+    const DatasetTarget& t = loaded.targets()[0];
+    const std::size_t at = 28 + 4 + 4 + t.name.size() + 12 + 4 + t.keypoints.size() * (24 + 32);
+    std::uint32_t w = 0, h = 0;
+    std::memcpy(&w, bytes.data() + at, 4);
+    std::memcpy(&h, bytes.data() + at + 4, 4);
+    ASSERT_EQ(static_cast<int>(w), t.picture.cols);
+    ASSERT_EQ(static_cast<int>(h), t.picture.rows);
+    const std::uint32_t huge = 4000;
+    std::memcpy(bytes.data() + at + 4, &huge, 4);
+    const std::string payload = bytes.substr(28);
+    const std::string message = errorOf([&] { readDatasetDat(wrapDatasetDatPayload(payload, 2), "p.dat", TargetDataset::kVersion); });
+    EXPECT_NE(message.find("p.dat"), std::string::npos) << message;
+    EXPECT_NE(message.find("truncated while reading picture"), std::string::npos) << message;
 }
 
 TEST_F(TargetDatasetTest, NamesAndPathsWithMarkupCharactersSurvive) {
@@ -196,7 +234,7 @@ TEST_F(TargetDatasetTest, BadXmlFilesAreErrorsSayingWhatIsWrong) {
     const Case cases[] = {
         {"empty", "", "no <TrackerDataset>"},
         {"other root", "<Dataset/>", "no <TrackerDataset>"},
-        {"other version", replaced("version=\"1\">", "version=\"2\">"), "version \"2\""},
+        {"other version", replaced("version=\"2\">", "version=\"9\">"), "version \"9\""},
         {"truncated", good.substr(0, good.size() / 2), "truncated"},
         {"no closing tag", replaced("</TrackerDataset>", ""), "truncated"},
         {"bad width", replaced("width=\"0.21", "width=\"wide"), "bad width \"wide"},
