@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#if !ARBOOK_WEB
 #include "backends/opencv/CameraFrameSource.h"
 #include "backends/opencv/VideoFileFrameSource.h"
+#endif
 
 namespace arbook {
 
@@ -19,8 +21,15 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& device, std::str
         error = "no camera or video file named";
         return nullptr;
     }
+#if ARBOOK_WEB
+    // OpenCV's videoio is not in the browser build: the page hands its camera's pictures over.
+    (void)loopVideo;
+    error = "cannot open " + device + ": the browser build reads no camera device or video file itself";
+    return nullptr;
+#else
     if (namesCamera(device)) return CameraFrameSource::open(device, error);
     return VideoFileFrameSource::open(device, error, loopVideo);
+#endif
 }
 
 }  // namespace arbook
