@@ -502,7 +502,8 @@ build_library() {
   local took=$((SECONDS - start))
   echo "$name $took s, $jobs job(s)" >>"$cache/logs/times-$variant.txt"
   log "built $name in $took s"
-  rm -rf "$build" "$stage"
+  # The unpacked source goes too (the downloaded package stays): it is most of the cache's size.
+  rm -rf "$build" "$stage" "${lib_src[$name]}"
 }
 
 # The builds themselves run without network where the system lets a process have a network
