@@ -3,6 +3,7 @@
 // apart from the App's own set-up.
 //
 //   BM_LoadScene/N      staging and adopting a scene of N nodes (every fifth with a per-frame hook)
+//   BM_LoadFlatScene/N  the same for N nodes under one root, each referring to its neighbour
 //   BM_TeardownScene/N  destroying that scene (every hook of destruction, memory released)
 //   BM_OneNodeFrame/N   one frame of a node with N components that have a per-frame hook
 //   BM_OneNodeBuild/N   adding N such components to one node, their first frame, and the teardown
@@ -83,6 +84,21 @@ std::string makeScene(int nodeCount) {
     return Json{{"nodes", nodes}}.dump(1);
 }
 
+// One root with N children, each with a Widget that refers to the next child and binds a click on
+// itself: references into a wide node.
+std::string makeFlatScene(int nodeCount) {
+    Json children = Json::array();
+    for (int i = 0; i < nodeCount; ++i) {
+        const std::string self = "@Flat/N" + std::to_string(i);
+        Json widget = {{"type", "Widget"},
+                       {"count", i},
+                       {"target", "@Flat/N" + std::to_string((i + 1) % nodeCount)},
+                       {"onClick", Json::array({{{"node", self}, {"call", "Widget.Press"}}})}};
+        children.push_back({{"name", "N" + std::to_string(i)}, {"components", Json::array({widget})}});
+    }
+    return Json{{"nodes", Json::array({{{"name", "Flat"}, {"children", children}}})}}.dump(1);
+}
+
 void load(App& app, const std::string& text, benchmark::State& state) {
     SceneProblems problems;
     auto staged = SceneLoader::stageText(app, nullptr, "bench.json", text, problems);
@@ -93,8 +109,8 @@ void load(App& app, const std::string& text, benchmark::State& state) {
     app.adopt(std::move(staged->roots));
 }
 
-void BM_LoadScene(benchmark::State& state) {
-    const std::string text = makeScene(static_cast<int>(state.range(0)));
+// Times staging and adopting `text`, each time into a new App (its set-up and release untimed).
+void timeLoads(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         state.PauseTiming();
         auto app = std::make_unique<App>();
@@ -107,7 +123,12 @@ void BM_LoadScene(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
+
+void BM_LoadScene(benchmark::State& state) { timeLoads(state, makeScene(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_LoadScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFlatScene(benchmark::State& state) { timeLoads(state, makeFlatScene(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_LoadFlatScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_TeardownScene(benchmark::State& state) {
     const std::string text = makeScene(static_cast<int>(state.range(0)));

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "backends/sdl/GlDriver.h"
 #include "backends/sdl/GlHeaders.h"
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/GlUiPainter.h"
@@ -171,13 +172,15 @@ void main() {
 }
 )";
 
-// The camera picture: two triangles over the whole screen made from the vertex number (no vertex
-// data), showing `uCrop` (u0, v0, u1, v1) of the picture with its top row at the top of the screen.
+// The camera picture: a fan of two triangles over the whole screen made from the vertex number (no
+// vertex data; corners 0..3 anticlockwise from the bottom left), showing `uCrop` (u0, v0, u1, v1) of
+// the picture with its top row at the top of the screen. Drawn as a fan of four corners, llvmpipe
+// takes it for the rectangle it is.
 const char* kBackgroundVertexShader = R"(#version 330 core
 uniform vec4 uCrop;
 out vec2 vTexCoord;
 void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    vec2 corner = vec2(float(gl_VertexID == 1 || gl_VertexID == 2), float(gl_VertexID >= 2));
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
     vTexCoord = vec2(mix(uCrop.x, uCrop.z, corner.x), mix(uCrop.w, uCrop.y, corner.y));
 }
@@ -188,6 +191,16 @@ uniform sampler2D uTexture;
 in vec2 vTexCoord;
 out vec4 fragColor;
 void main() { fragColor = vec4(texture(uTexture, vTexCoord).rgb, 1.0); }
+)";
+
+// The same for a picture whose texels are opaque already (GlTexture::Storage::OpaqueBgra). llvmpipe's
+// fast path for BGRA pictures takes the plain read as it is, but swaps red and blue when the shader
+// sets alpha itself (Mesa 22.3).
+const char* kOpaqueBackgroundFragmentShader = R"(#version 330 core
+uniform sampler2D uTexture;
+in vec2 vTexCoord;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vTexCoord); }
 )";
 
 constexpr int kJointCapacity = 128;  // the shader's joint array; the reader refuses larger skins
@@ -233,7 +246,11 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
         error = "shaders do not build: " + r->program_->error();
         return nullptr;
     }
-    r->backgroundProgram_ = std::make_unique<GlProgram>(kBackgroundVertexShader, kBackgroundFragmentShader);
+    const GlDriver driver = currentGlDriver();
+    r->softwareGl_ = driver.software;
+    r->bgraTarget_ = driver.prefersBgra();
+    r->backgroundProgram_ = std::make_unique<GlProgram>(
+        kBackgroundVertexShader, r->bgraTarget_ ? kOpaqueBackgroundFragmentShader : kBackgroundFragmentShader);
     if (!r->backgroundProgram_->valid()) {
         error = "shaders do not build: " + r->backgroundProgram_->error();
         return nullptr;
@@ -288,10 +305,6 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
     r->cropLocation_ = r->backgroundProgram_->uniform("uCrop");
     glUseProgram(0);
     glGenVertexArrays(1, &r->emptyVertexArray_);
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string rendererName = renderer ? renderer : "";
-    r->softwareGl_ = rendererName.find("llvmpipe") != std::string::npos || rendererName.find("softpipe") != std::string::npos ||
-                     rendererName.find("SwiftShader") != std::string::npos;
     r->cube_ = std::make_unique<GlMesh>();
     const ShapeData cube = unitCube();
     r->cube_->upload(cube.vertices, cube.indices);
@@ -300,6 +313,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
     r->uiPainter_ = GlUiPainter::create(error);
     if (!r->uiPainter_) return nullptr;
     glGenFramebuffers(1, &r->framebuffer_);
+    glGenFramebuffers(1, &r->colorOnlyFramebuffer_);
+    glGenTextures(1, &r->colorTexture_);
     glGenRenderbuffers(1, &r->colorBuffer_);
     glGenRenderbuffers(1, &r->depthBuffer_);
     glGenFramebuffers(1, &r->msFramebuffer_);
@@ -314,6 +329,8 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &msFramebuffer_);
     glDeleteRenderbuffers(1, &depthBuffer_);
     glDeleteRenderbuffers(1, &colorBuffer_);
+    glDeleteTextures(1, &colorTexture_);
+    glDeleteFramebuffers(1, &colorOnlyFramebuffer_);
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteBuffers(1, &jointBuffer_);
@@ -323,16 +340,36 @@ bool GlRenderer::resizeTarget(int width, int height) {
     if (width == width_ && height == height_) return targetComplete_;
     width_ = width;
     height_ = height;
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // The colour is a BGRA texture where the driver draws the camera picture fast into that layout
+    // only (an unsized RGBA texture made from BGRA bytes is kept as BGRA; a GL_RGBA8 renderbuffer
+    // would be RGBA); else an RGBA renderbuffer.
+    if (bgraTarget_) {
+        glBindTexture(GL_TEXTURE_2D, colorTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GlTexture::kBgraFormat, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    const auto attachColor = [&] {
+        if (bgraTarget_) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
+        else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    };
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    attachColor();
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     // A target the driver cannot draw into (a size beyond its limits) is never drawn or read.
     targetComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // The same colour without depth, for the camera picture: llvmpipe's SIMD path for textured
+    // rectangles only runs on a target without a depth buffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, colorOnlyFramebuffer_);
+    attachColor();
+    colorOnlyComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return targetComplete_;
 }
@@ -369,7 +406,11 @@ void GlRenderer::render(App& app) {
 
 bool GlRenderer::renderIntoWindow(App& app, int width, int height) {
     const Screen& screen = Screen::of(app);
-    if (screen.width() != width || screen.height() != height || width <= 0 || height <= 0 || !windowHasDepth()) {
+    // On software GL the camera picture costs several times less drawn into the target (without
+    // depth: see drawBackground) than into the window, more than the copy to the window costs.
+    const bool pictureGainsFromTarget = bgraTarget_ && cameraPicture(app) != nullptr;
+    if (screen.width() != width || screen.height() != height || width <= 0 || height <= 0 || !windowHasDepth() ||
+        pictureGainsFromTarget) {
         render(app);
         return false;
     }
@@ -413,7 +454,7 @@ void GlRenderer::drawFrame(App& app, unsigned framebuffer) {
     // The camera picture covers every pixel, so a frame with one needs no colour clear. Depth is
     // cleared by the first camera that draws (see prepareDepth): a frame of UI alone never touches
     // it. Until then it holds whatever the last frame left.
-    if (!drawBackground(app)) {
+    if (!drawBackground(app, multisampled ? msFramebuffer_ : framebuffer)) {
         glClearColor(background.r, background.g, background.b, background.a);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -443,10 +484,11 @@ void GlRenderer::drawFrame(App& app, unsigned framebuffer) {
     uiPainter_->paint(app, width, height);
 }
 
-const GlTexture* GlRenderer::liveTexture(const void* source, const std::string& file, const PixelFrame& frame) {
+GlTexture* GlRenderer::liveTexture(const void* source, const std::string& file, const PixelFrame& frame,
+                                   GlTexture::Storage storage) {
     LiveTexture& live = liveTextures_[source];
     live.used = true;
-    if (!live.texture) live.texture = std::make_unique<GlTexture>();
+    if (!live.texture) live.texture = std::make_unique<GlTexture>(storage);
     if (live.serial != frame.serial || live.file != file) {
         live.texture->upload(frame.width, frame.height, frame.rgba.data());
         live.serial = frame.serial;
@@ -455,19 +497,36 @@ const GlTexture* GlRenderer::liveTexture(const void* source, const std::string& 
     return live.texture.get();
 }
 
-bool GlRenderer::drawBackground(App& app) {
+const PixelFrame* GlRenderer::cameraPicture(App& app) {
     const auto* feed = app.services().find<CameraFeed>();
-    if (!feed) return false;
+    if (!feed) return nullptr;
     const PixelFrame& frame = feed->latestFrame();
-    if (!usable(frame)) return false;
-    const GlTexture* texture = liveTexture(feed, {}, frame);
-    const glm::vec4 crop = aspectFillCrop(frame.width, frame.height, frameWidth_, frameHeight_);
+    return usable(frame) ? &frame : nullptr;
+}
+
+bool GlRenderer::drawBackground(App& app, unsigned framebuffer) {
+    const PixelFrame* frame = cameraPicture(app);
+    if (!frame) return false;
+    // llvmpipe draws a rectangle of a BGRA picture into a BGRA target without depth with SIMD code of
+    // its own (bilinear, or a row copy where the picture is shown at its own size): several times
+    // cheaper than its general shader path, which is what a target with depth takes.
+    const bool colorOnly = bgraTarget_ && framebuffer == framebuffer_ && colorOnlyComplete_;
+    GlTexture* texture = liveTexture(app.services().find<CameraFeed>(), {}, *frame,
+                                           bgraTarget_ ? GlTexture::Storage::OpaqueBgra : GlTexture::Storage::Rgba);
+    glm::vec4 crop = aspectFillCrop(frame->width, frame->height, frameWidth_, frameHeight_);
+    // Its SIMD bilinear path has a much faster form for reads that never reach past the picture.
+    if (colorOnly) crop = insideSampleCrop(crop, frame->width, frame->height, frameWidth_, frameHeight_);
     glUseProgram(backgroundProgram_->id());
     glUniform4f(cropLocation_, crop.x, crop.y, crop.z, crop.w);
+    // Shown at its own size, each pixel shows its own texel: exactly so with nearest filtering, where
+    // llvmpipe's bilinear fast path lands a fraction of a texel off at some sizes.
+    texture->setNearest(frame->width == frameWidth_ && frame->height == frameHeight_);
     texture->bind(0);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVertexArray_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (colorOnly) glBindFramebuffer(GL_FRAMEBUFFER, colorOnlyFramebuffer_);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    if (colorOnly) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glDepthMask(GL_TRUE);
     return true;
 }
@@ -518,7 +577,9 @@ void GlRenderer::drawRenderer(App& app, const View& view, const Renderer& render
     if (const auto* player = renderer.node().getComponent<VideoPlayer>()) {
         const VideoStream* stream = player->stream();
         const PixelFrame* frame = stream ? stream->currentFrame() : nullptr;
-        if (frame && usable(*frame)) picture = liveTexture(stream, player->openedFile().string(), *frame);
+        if (frame && usable(*frame)) {
+            picture = liveTexture(stream, player->openedFile().string(), *frame, GlTexture::Storage::Rgba);
+        }
     }
     if (!picture && !material.texture.empty()) picture = assets_->texture(app, material.texture.path);
 

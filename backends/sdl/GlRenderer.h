@@ -2,8 +2,10 @@
 // Draws an app's scene with OpenGL into an offscreen target of the Screen's size:
 // 1. the camera picture, when a CameraFeed service has one: the whole screen, aspect filled
 //    (centred and cropped, never stretched), through a shader of its own with no light, blending or
-//    depth; its texture is replaced in place only when a new picture arrives. Without a picture the
-//    frame is cleared to the background colour;
+//    depth; its texture is replaced in place only when a new picture arrives. On software GL the
+//    target and the picture are BGRA and the picture is drawn with the depth buffer detached, which
+//    llvmpipe draws with SIMD code of its own (docs/rendering.md). Without a picture the frame is
+//    cleared to the background colour;
 // 3. every camera that is on, in draw order (Cameras::inDrawOrder), starts from cleared depth
 //    and draws the renderers and lines of the layers in its culling mask (depth is cleared only
 //    before a camera's first draw, and only when something wrote it). A Renderer draws its MeshFilter's
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "backends/sdl/RgbaImage.h"
+#include "backends/sdl/render/GlTexture.h"
 #include "platform/Math.h"
 
 namespace arbook {
@@ -40,7 +43,6 @@ class AssetCache;
 class Camera;
 class GlMesh;
 class GlProgram;
-class GlTexture;
 class GlUiPainter;
 struct GlModelPart;
 class LineRenderer;
@@ -110,8 +112,11 @@ private:
     void drawFrame(App& app, unsigned framebuffer);
     // Whether the window's framebuffer has a depth buffer (asked once: it does not change).
     bool windowHasDepth();
-    // Draws the camera picture over the whole frame; false when there is none to draw.
-    bool drawBackground(App& app);
+    // The camera feed's picture when there is one to draw, else nullptr.
+    static const PixelFrame* cameraPicture(App& app);
+    // Draws the camera picture over the whole frame being drawn into `framebuffer`; false when there
+    // is none to draw.
+    bool drawBackground(App& app, unsigned framebuffer);
     void drawCamera(App& app, const Camera& camera);
     void drawRenderer(App& app, const View& view, const Renderer& renderer);
     void drawLine(const Mat4& viewProjection, const Camera& camera, const LineRenderer& line);
@@ -124,8 +129,9 @@ private:
     // Sets the per-draw uniforms; `texture` may be null (untextured).
     void setDraw(const Mat4& viewProjection, const Mat4& model, const Color& color, const GlTexture* texture, bool lit);
     // The texture showing `frame` of `source` (playing `file`), uploaded only when the frame's
-    // serial or the file differs from the last one.
-    const GlTexture* liveTexture(const void* source, const std::string& file, const PixelFrame& frame);
+    // serial or the file differs from the last one; made with `storage` the first time.
+    GlTexture* liveTexture(const void* source, const std::string& file, const PixelFrame& frame,
+                           GlTexture::Storage storage);
 
     std::unique_ptr<GlProgram> program_, backgroundProgram_;
     struct Locations;
@@ -138,11 +144,16 @@ private:
     std::unique_ptr<AssetCache> assets_;
     std::map<const void*, LiveTexture> liveTextures_;  // by video stream or camera feed
     std::unique_ptr<GlUiPainter> uiPainter_;
-    unsigned framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    unsigned framebuffer_ = 0, colorBuffer_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
+    unsigned colorOnlyFramebuffer_ = 0;  // the target's colour without its depth
+    bool colorOnlyComplete_ = false;
     unsigned msFramebuffer_ = 0, msColorBuffer_ = 0, msDepthBuffer_ = 0;
     int msWidth_ = 0, msHeight_ = 0, msSamples_ = 0;
     bool msComplete_ = false;
     bool softwareGl_ = false;  // the driver rasterizes on the CPU (llvmpipe and the like)
+    // The target's colour is a BGRA texture, and so is the camera picture (software GL on desktop
+    // OpenGL, where that layout has the driver's fast paths); else both are RGBA.
+    bool bgraTarget_ = false;
     bool targetComplete_ = false;
     bool depthDirty_ = false;        // depth may hold values since its last clear
     bool cameraDepthReady_ = false;  // the camera drawing now has its depth cleared

@@ -27,70 +27,83 @@ std::string argList(const std::vector<std::string>& types) {
     return s + ")";
 }
 
-bool literal(const Json& j, Value& out) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) {
-        const auto v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) return false;
-        out = static_cast<int>(v);
-    } else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else return false;
+bool literal(JsonTree::Value j, Value& out) {
+    switch (j.kind()) {
+        case JsonTree::Kind::Bool: out = j.boolean(); break;
+        case JsonTree::Kind::Integer:
+        case JsonTree::Kind::Unsigned: {
+            const auto v = j.asInteger();
+            if (v < INT32_MIN || v > INT32_MAX) return false;
+            out = static_cast<int>(v);
+            break;
+        }
+        case JsonTree::Kind::Float: out = j.asFloat(); break;
+        case JsonTree::Kind::String: out = std::string(j.string()); break;
+        default: return false;
+    }
     return true;
 }
 }  // namespace
 
 bool EventBinding::load(const Json& j, EventBinding& out, const std::vector<std::string>& eventTypes,
                         ReadContext& ctx) {
+    JsonTree tree;
+    tree.build(j);
+    return load(tree.root(), out, eventTypes, ctx);
+}
+
+bool EventBinding::load(JsonTree::Value j, EventBinding& out, const std::vector<std::string>& eventTypes,
+                        ReadContext& ctx) {
     out.calls.clear();
     if (j.is_null()) return true;
     if (!j.is_array()) {
-        ctx.error("expected a list of calls [{\"node\": ..., \"call\": \"Type.Operation\"}], found " + jsonKindName(j));
+        ctx.error("expected a list of calls [{\"node\": ..., \"call\": \"Type.Operation\"}], found " + j.kindName());
         return false;
     }
     out.calls.resize(j.size());
     bool ok = true;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        LocationScope at(ctx, "[" + std::to_string(i) + "]");
-        const Json& c = j[i];
-        if (!c.is_object() || !c.contains("node") || !c.contains("call") || !c["node"].is_string() ||
-            !c["call"].is_string()) {
+    std::size_t i = 0;
+    for (JsonTree::Value c : j) {
+        const std::size_t index = i++;
+        LocationScope at(ctx, "[" + std::to_string(index) + "]");
+        const JsonTree::Value node = c.find("node");
+        const JsonTree::Value call = c.find("call");
+        if (!c.is_object() || !node.is_string() || !call.is_string()) {
             ctx.error("a call needs \"node\" (a path) and \"call\" (\"Type.Operation\")");
             ok = false;
             continue;
         }
-        for (auto it = c.begin(); it != c.end(); ++it) {
-            if (it.key() != "node" && it.key() != "call" && it.key() != "args") {
-                ctx.error("unknown key \"" + it.key() + "\" in a call");
+        for (JsonTree::Value m : c) {
+            if (m.key() != "node" && m.key() != "call" && m.key() != "args") {
+                ctx.error("unknown key \"" + std::string(m.key()) + "\" in a call");
                 ok = false;
             }
         }
-        const std::string callText = c["call"].get<std::string>();
+        std::string callText(call.string());
         const auto dot = callText.find('.');
         if (dot == std::string::npos || dot == 0 || dot + 1 == callText.size()) {
             ctx.error("call \"" + callText + "\" is not of the form Type.Operation");
             ok = false;
             continue;
         }
-        const std::string typeName = callText.substr(0, dot);
-        const std::string opName = callText.substr(dot + 1);
+        const std::string_view typeName = std::string_view(callText).substr(0, dot);
+        const std::string_view opName = std::string_view(callText).substr(dot + 1);
         const TypeInfo* type = Registry::instance().find(typeName);
         if (!type) {
-            ctx.error("unknown type \"" + typeName + "\" in call \"" + callText + "\"");
+            ctx.error("unknown type \"" + std::string(typeName) + "\" in call \"" + callText + "\"");
             ok = false;
             continue;
         }
         const OperationInfo* op = type->operation(opName);
         if (!op) {
-            ctx.error("type " + typeName + " has no operation \"" + opName + "\"");
+            ctx.error("type " + std::string(typeName) + " has no operation \"" + std::string(opName) + "\"");
             ok = false;
             continue;
         }
-        BoundCall& bc = out.calls[i];
+        BoundCall& bc = out.calls[index];
         bc.type = type;
         bc.op = op;
-        if (c.contains("args")) {
-            const Json& a = c["args"];
+        if (const JsonTree::Value a = c.find("args"); a.valid()) {
             if (!a.is_array()) {
                 ctx.error("\"args\" of " + callText + " must be a list");
                 ok = false;
@@ -102,15 +115,17 @@ bool EventBinding::load(const Json& j, EventBinding& out, const std::vector<std:
                 ok = false;
                 continue;
             }
-            for (std::size_t k = 0; k < a.size(); ++k) {
+            std::size_t k = 0;
+            for (JsonTree::Value arg : a) {
                 Value v, converted;
-                if (!literal(a[k], v) || !convertValue(v, op->args[k], converted)) {
+                if (!literal(arg, v) || !convertValue(v, op->args[k], converted)) {
                     ctx.error("argument " + std::to_string(k + 1) + " of " + callText + " must be " + op->args[k] +
-                              ", found " + a[k].dump());
+                              ", found " + arg.dump());
                     ok = false;
                     break;
                 }
                 bc.args.push_back(std::move(converted));
+                ++k;
             }
         } else if (!op->args.empty()) {
             if (op->args != eventTypes) {
@@ -121,10 +136,9 @@ bool EventBinding::load(const Json& j, EventBinding& out, const std::vector<std:
             }
             bc.passEventValues = true;
         }
-        std::string ref = c["node"].get<std::string>();
+        std::string ref(node.string());
         if (!ref.empty() && ref[0] != '@' && ref[0] != '#') ref = "@" + ref;
-        const std::string where = ctx.location;
-        ctx.later([&bc, ref, where, callText, type, &ctx] {
+        ctx.later([&bc, ref = std::move(ref), where = ctx.location, callText = std::move(callText), type, &ctx] {
             const std::string saved = ctx.location;
             ctx.location = where;
             if (Node* n = ctx.resolveNode(ref)) {

@@ -37,6 +37,8 @@ public:
 
     // Loads `j` as a list of calls; `eventTypes` are the argument types the event itself passes.
     static bool load(const Json& j, EventBinding& out, const std::vector<std::string>& eventTypes, ReadContext& ctx);
+    static bool load(JsonTree::Value v, EventBinding& out, const std::vector<std::string>& eventTypes,
+                     ReadContext& ctx);
     static Json save(const EventBinding& b);
     static void copy(const EventBinding& from, EventBinding& to, const Remap& remap);
 };
@@ -56,7 +58,10 @@ public:
         const auto listeners = listeners_;
         for (const auto& f : listeners) f(values...);
     }
-    static std::vector<std::string> eventTypes() { return {std::string(argTypeName<A>())...}; }
+    static const std::vector<std::string>& eventTypes() {
+        static const std::vector<std::string> types{std::string(argTypeName<A>())...};
+        return types;
+    }
 
 private:
     std::vector<std::function<void(A...)>> listeners_;
@@ -78,6 +83,13 @@ struct FieldTraits<Event<A...>> {
     }
     static Json save(const Event<A...>& v) { return EventBinding::save(v); }
     static void copy(const Event<A...>& f, Event<A...>& t, const Remap& remap) { EventBinding::copy(f, t, remap); }
+};
+
+template <class... A>
+struct TreeReader<Event<A...>> {
+    static bool read(JsonTree::Value v, Event<A...>& out, ReadContext& ctx) {
+        return EventBinding::load(v, out, Event<A...>::eventTypes(), ctx);
+    }
 };
 
 }  // namespace arbook

@@ -8,8 +8,10 @@
 
 namespace arbook {
 
-std::string jsonKindName(const Json& j) {
-    switch (j.type()) {
+std::string jsonKindName(const Json& j) { return jsonKindName(j.type()); }
+
+std::string jsonKindName(Json::value_t type) {
+    switch (type) {
         case Json::value_t::null: return "null";
         case Json::value_t::boolean: return "a bool";
         case Json::value_t::number_integer:
@@ -45,6 +47,19 @@ bool FieldTraits<int>::load(const Json& j, int& out, ReadContext& ctx) {
     }
     out = static_cast<int>(wide);
     return true;
+}
+
+bool TreeReader<int>::read(JsonTree::Value v, int& out, ReadContext& ctx) {
+    const auto kind = v.valid() ? v.kind() : JsonTree::Kind::Null;
+    if (kind == JsonTree::Kind::Integer || kind == JsonTree::Kind::Unsigned) {
+        // In range as a long long and as an int: what FieldTraits<int> takes without a word.
+        const long long wide = v.asInteger();
+        if (wide >= INT_MIN && wide <= INT_MAX && (kind == JsonTree::Kind::Integer || wide >= 0)) {
+            out = static_cast<int>(wide);
+            return true;
+        }
+    }
+    return FieldTraits<int>::load(v.toJson(), out, ctx);
 }
 
 bool FieldTraits<float>::load(const Json& j, float& out, ReadContext& ctx) {
@@ -119,6 +134,42 @@ bool FieldTraits<Vec2>::load(const Json& j, Vec2& out, ReadContext& ctx) {
     return true;
 }
 
+namespace {
+// A list of `minN` to `maxN` numbers, read into out[0..]; false (out untouched) for any other form.
+bool readFloats(JsonTree::Value v, float* out, std::size_t minN, std::size_t maxN) {
+    if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
+    float read[4];
+    std::size_t n = 0;
+    for (JsonTree::Value e : v) {
+        if (!e.is_number()) return false;
+        read[n++] = e.asFloat();
+    }
+    std::copy(read, read + n, out);
+    return true;
+}
+}  // namespace
+
+bool TreeReader<Vec2>::read(JsonTree::Value v, Vec2& out, ReadContext& ctx) {
+    float f[2];
+    if (!readFloats(v, f, 2, 2)) return FieldTraits<Vec2>::load(v.toJson(), out, ctx);
+    out = {f[0], f[1]};
+    return true;
+}
+
+bool TreeReader<Vec3>::read(JsonTree::Value v, Vec3& out, ReadContext& ctx) {
+    float f[3];
+    if (!readFloats(v, f, 3, 3)) return FieldTraits<Vec3>::load(v.toJson(), out, ctx);
+    out = {f[0], f[1], f[2]};
+    return true;
+}
+
+bool TreeReader<Color>::read(JsonTree::Value v, Color& out, ReadContext& ctx) {
+    float f[4] = {out.r, out.g, out.b, 1.0f};
+    if (!readFloats(v, f, 3, 4)) return FieldTraits<Color>::load(v.toJson(), out, ctx);
+    out = {f[0], f[1], f[2], f[3]};
+    return true;
+}
+
 Json FieldTraits<Vec2>::save(const Vec2& v) {
     return Json::array({FieldTraits<float>::save(v.x), FieldTraits<float>::save(v.y)});
 }
@@ -161,6 +212,19 @@ Json FieldTraits<Color>::save(const Color& c) {
                         FieldTraits<float>::save(c.a)});
 }
 
+namespace {
+// A non-empty asset path, which must name a file of the book.
+bool loadAssetPath(std::string p, AssetPath& out, ReadContext& ctx) {
+    // A model's own animation ("models/figure.gltf#Wave") is checked by its file.
+    if (!ctx.assetExists(splitModelAnimation(p).file)) {
+        ctx.error("asset \"" + p + "\" does not exist in the book");
+        return false;
+    }
+    out.path = std::move(p);
+    return true;
+}
+}  // namespace
+
 bool FieldTraits<AssetPath>::load(const Json& j, AssetPath& out, ReadContext& ctx) {
     if (j.is_null()) {
         out.path.clear();
@@ -170,18 +234,17 @@ bool FieldTraits<AssetPath>::load(const Json& j, AssetPath& out, ReadContext& ct
         ctx.error("expected an asset path, found " + jsonKindName(j));
         return false;
     }
-    const std::string p = j.get<std::string>();
+    const std::string& p = j.get_ref<const std::string&>();
     if (p.empty()) {
         out.path.clear();
         return true;
     }
-    // A model's own animation ("models/figure.gltf#Wave") is checked by its file.
-    if (!ctx.assetExists(splitModelAnimation(p).file)) {
-        ctx.error("asset \"" + p + "\" does not exist in the book");
-        return false;
-    }
-    out.path = p;
-    return true;
+    return loadAssetPath(p, out, ctx);
+}
+
+bool TreeReader<AssetPath>::read(JsonTree::Value v, AssetPath& out, ReadContext& ctx) {
+    if (!v.is_string() || v.string().empty()) return FieldTraits<AssetPath>::load(v.toJson(), out, ctx);
+    return loadAssetPath(std::string(v.string()), out, ctx);
 }
 
 ModelAnimationRef splitModelAnimation(const std::string& path) {
@@ -209,14 +272,22 @@ bool FieldTraits<Ref<Node>>::load(const Json& j, Ref<Node>& out, ReadContext& ct
         ctx.error("expected a node reference \"@path\", found " + jsonKindName(j));
         return false;
     }
-    const std::string ref = j.get<std::string>();
-    const std::string where = ctx.location;
-    ctx.later([&out, ref, where, &ctx] {
+    deferNodeRef(j.get<std::string>(), out, ctx);
+    return true;
+}
+
+void deferNodeRef(std::string ref, Ref<Node>& out, ReadContext& ctx) {
+    ctx.later([&out, ref = std::move(ref), where = ctx.location, &ctx] {
         const std::string saved = ctx.location;
         ctx.location = where;
         if (Node* n = ctx.resolveNode(ref)) out = Ref<Node>(n);
         ctx.location = saved;
     });
+}
+
+bool TreeReader<Ref<Node>>::read(JsonTree::Value v, Ref<Node>& out, ReadContext& ctx) {
+    if (!v.is_string()) return FieldTraits<Ref<Node>>::load(v.toJson(), out, ctx);
+    deferNodeRef(std::string(v.string()), out, ctx);
     return true;
 }
 

@@ -10,12 +10,14 @@
 // Built in: bool, int, float, double, std::string, Vec2, Vec3, Color, Ref<Node>, Ref<component>,
 // AssetPath, enums declared with ARBOOK_ENUM, records with a static describe(RecordBuilder<T>&), std::vector of
 // any of these, and EventBinding (Binding.h).
+//
+// The scene loader reads values from its flat tree (JsonTree) through TreeReader<T>, below: the
+// common forms are read straight from the tree, anything else through FieldTraits<T>::load.
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,13 +25,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/JsonTree.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
 #include "platform/Suggest.h"
 
 namespace arbook {
-
-using Json = nlohmann::ordered_json;
 
 class Component;
 
@@ -71,22 +72,25 @@ public:
     std::string location;
 };
 
-// Helper that pushes a nested location for the life of a scope.
+// Helper that pushes a nested location for the life of a scope. Whatever changes the location inside
+// the scope puts it back before the scope ends, so the part is taken off by length (no copy of the
+// location for every value read).
 class LocationScope {
 public:
-    LocationScope(ReadContext& ctx, const std::string& part) : ctx_(ctx), saved_(ctx.location) {
+    LocationScope(ReadContext& ctx, std::string_view part) : ctx_(ctx), saved_(ctx.location.size()) {
         ctx.location += part;
     }
-    ~LocationScope() { ctx_.location = saved_; }
+    ~LocationScope() { ctx_.location.resize(saved_); }
     LocationScope(const LocationScope&) = delete;
     LocationScope& operator=(const LocationScope&) = delete;
 
 private:
     ReadContext& ctx_;
-    std::string saved_;
+    std::size_t saved_;
 };
 
 std::string jsonKindName(const Json& j);
+std::string jsonKindName(Json::value_t type);
 
 template <class T, class Enable = void>
 struct FieldTraits;
@@ -180,6 +184,9 @@ Json nodeRefJson(const Node* node);
 // The registered type name of a component type, for messages and `arbook types`.
 std::string registeredName(const std::type_info& type);
 
+// Resolves `ref` into `out` once every node of the scene exists; errors name the current location.
+void deferNodeRef(std::string ref, Ref<Node>& out, ReadContext& ctx);
+
 template <>
 struct FieldTraits<Ref<Node>> {
     static std::string typeName() { return "Node"; }
@@ -203,9 +210,12 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
                       jsonKindName(j));
             return false;
         }
-        const std::string ref = j.get<std::string>();
-        const std::string where = ctx.location;
-        ctx.later([&out, ref, where, &ctx] {
+        deferRef(j.get<std::string>(), out, ctx);
+        return true;
+    }
+    // Resolves `ref` into `out` once every node of the scene exists.
+    static void deferRef(std::string ref, Ref<T>& out, ReadContext& ctx) {
+        ctx.later([&out, ref = std::move(ref), where = ctx.location, &ctx] {
             const std::string saved = ctx.location;
             ctx.location = where;
             if (Node* n = ctx.resolveNode(ref)) {
@@ -217,7 +227,6 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             }
             ctx.location = saved;
         });
-        return true;
     }
     static Json save(const Ref<T>& v) { return v ? nodeRefJson(&static_cast<const Component*>(v.get())->node()) : Json(); }
     static void copy(const Ref<T>& f, Ref<T>& t, const Remap& remap) {
@@ -295,6 +304,117 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void copy(const E& f, E& t, const Remap&) { t = f; }
 };
 
+// --- reading from the scene loader's tree ---
+// TreeReader<T>::read(value, out, ctx) is FieldTraits<T>::load(value.toJson(), out, ctx) in effect. The
+// forms scene files mostly hold are read straight from the tree (no Json made); every other form,
+// and every error, goes through FieldTraits<T>::load, so values and messages are the same either way.
+template <class T, class Enable = void>
+struct TreeReader {
+    static bool read(JsonTree::Value v, T& out, ReadContext& ctx) { return FieldTraits<T>::load(v.toJson(), out, ctx); }
+};
+
+template <>
+struct TreeReader<bool> {
+    static bool read(JsonTree::Value v, bool& out, ReadContext& ctx) {
+        if (!v.is_boolean()) return FieldTraits<bool>::load(v.toJson(), out, ctx);
+        out = v.boolean();
+        return true;
+    }
+};
+
+template <>
+struct TreeReader<int> {
+    static bool read(JsonTree::Value v, int& out, ReadContext& ctx);
+};
+
+template <class T>
+struct TreeReader<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static bool read(JsonTree::Value v, T& out, ReadContext& ctx) {
+        if (!v.is_number()) return FieldTraits<T>::load(v.toJson(), out, ctx);
+        out = std::is_same_v<T, float> ? static_cast<T>(v.asFloat()) : static_cast<T>(v.asDouble());
+        return true;
+    }
+};
+
+template <>
+struct TreeReader<std::string> {
+    static bool read(JsonTree::Value v, std::string& out, ReadContext& ctx) {
+        if (!v.is_string()) return FieldTraits<std::string>::load(v.toJson(), out, ctx);
+        out = v.string();
+        return true;
+    }
+};
+
+template <>
+struct TreeReader<Vec2> {
+    static bool read(JsonTree::Value v, Vec2& out, ReadContext& ctx);
+};
+template <>
+struct TreeReader<Vec3> {
+    static bool read(JsonTree::Value v, Vec3& out, ReadContext& ctx);
+};
+template <>
+struct TreeReader<Color> {
+    static bool read(JsonTree::Value v, Color& out, ReadContext& ctx);
+};
+template <>
+struct TreeReader<AssetPath> {
+    static bool read(JsonTree::Value v, AssetPath& out, ReadContext& ctx);
+};
+template <>
+struct TreeReader<Ref<Node>> {
+    static bool read(JsonTree::Value v, Ref<Node>& out, ReadContext& ctx);
+};
+
+template <class T>
+struct TreeReader<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static bool read(JsonTree::Value v, Ref<T>& out, ReadContext& ctx) {
+        if (!v.is_string()) return FieldTraits<Ref<T>>::load(v.toJson(), out, ctx);
+        FieldTraits<Ref<T>>::deferRef(std::string(v.string()), out, ctx);
+        return true;
+    }
+};
+
+template <class T>
+struct TreeReader<std::vector<T>> {
+    static bool read(JsonTree::Value v, std::vector<T>& out, ReadContext& ctx) {
+        if (!v.is_array()) return FieldTraits<std::vector<T>>::load(v.toJson(), out, ctx);
+        // Sized once: references resolved later point at the elements.
+        out.clear();
+        out.resize(v.size());
+        bool ok = true;
+        std::size_t i = 0;
+        for (JsonTree::Value e : v) {
+            LocationScope at(ctx, "[" + std::to_string(i) + "]");
+            ok = TreeReader<T>::read(e, out[i], ctx) && ok;
+            ++i;
+        }
+        return ok;
+    }
+};
+
+template <class E>
+struct TreeReader<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static bool read(JsonTree::Value v, E& out, ReadContext& ctx) {
+        const auto& names = EnumNames<E>::names();
+        if (v.is_string()) {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == v.string()) {
+                    out = static_cast<E>(i);
+                    return true;
+                }
+            }
+        } else if (v.kind() == JsonTree::Kind::Integer || v.kind() == JsonTree::Kind::Unsigned) {
+            const long long i = v.asInteger();
+            if (i >= 0 && i < static_cast<long long>(names.size())) {
+                out = static_cast<E>(i);
+                return true;
+            }
+        }
+        return FieldTraits<E>::load(v.toJson(), out, ctx);
+    }
+};
+
 // --- fields, type-erased: the registry and records keep these ---
 struct FieldInfo {
     std::string name;
@@ -308,6 +428,8 @@ struct FieldInfo {
     // For a component field: the component as the object that declares the field.
     std::function<void*(Component&)> self;
     std::function<bool(void* obj, const Json&, ReadContext&)> load;
+    // The same from the scene loader's tree (may be empty: then `load` takes the value as Json).
+    std::function<bool(void* obj, JsonTree::Value, ReadContext&)> loadTree;
     std::function<Json(const void* obj)> save;
     std::function<void(const void* from, void* to, const Remap&)> copy;
 };
@@ -320,6 +442,9 @@ FieldInfo makeField(std::string name, F Owner::*member) {
     f.typeName = [] { return FieldTraits<F>::typeName(); };
     f.load = [member](void* obj, const Json& j, ReadContext& ctx) {
         return FieldTraits<F>::load(j, static_cast<Owner*>(obj)->*member, ctx);
+    };
+    f.loadTree = [member](void* obj, JsonTree::Value v, ReadContext& ctx) {
+        return TreeReader<F>::read(v, static_cast<Owner*>(obj)->*member, ctx);
     };
     f.save = [member](const void* obj) { return FieldTraits<F>::save(static_cast<const Owner*>(obj)->*member); };
     f.copy = [member](const void* from, void* to, const Remap& remap) {

@@ -1,9 +1,13 @@
 #include "platform/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/JsonError.h"
+#include "platform/JsonTree.h"
+#include "platform/NodeNameIndex.h"
 #include "platform/Registry.h"
 #include "platform/Suggest.h"
 
@@ -42,23 +46,28 @@ public:
             why = "a reference is \"@path\" (scene) or \"#Template/path\" (template), found \"" + ref + "\"";
             return nullptr;
         }
-        const std::string path = ref.substr(1);
+        const std::string_view path = std::string_view(ref).substr(1);
         const std::size_t slash = path.find('/');
-        const std::string first = path.substr(0, slash);
-        const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
-        auto search = [&](const std::vector<std::unique_ptr<Node>>& list) -> Node* {
+        const std::string_view first = path.substr(0, slash);
+        const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        auto below = [&](Node* r) { return rest.empty() ? r : descendant(*r, rest); };
+        auto search = [&](const std::vector<std::unique_ptr<Node>>& list, NodeNameIndex* index) -> Node* {
+            if (index && list.size() >= kIndexed) {
+                if (index->size() != list.size()) index->build(list.size(), [&](std::size_t i) { return list[i].get(); });
+                return index->first(first, below);
+            }
             for (const auto& r : list) {
                 if (r->name() != first) continue;
-                if (Node* n = rest.empty() ? r.get() : r->findChild(rest)) return n;
+                if (Node* n = below(r.get())) return n;
             }
             return nullptr;
         };
         Node* n = nullptr;
         if (ref[0] == '#') {
-            if (templates_) n = search(*templates_);
-            else if (app_) n = search(app_->templates());
+            if (templates_) n = search(*templates_, &templateIndex_);
+            else if (app_) n = search(app_->templates(), nullptr);
         } else if (roots_) {
-            n = search(*roots_);
+            n = search(*roots_, &rootIndex_);
         } else if (app_) {
             n = app_->findPath(path);
         }
@@ -68,7 +77,7 @@ public:
 
     // "; did you mean ..." for the first part of `path` that names no node: the closest name among
     // the nodes that are there at that level.
-    std::string suggestion(char kind, const std::string& path) const {
+    std::string suggestion(char kind, std::string_view path) const {
         std::vector<std::string> names;
         std::vector<Node*> level;
         const std::vector<std::unique_ptr<Node>>* list =
@@ -102,9 +111,42 @@ public:
     }
 
 private:
+    // Lists of at least this many nodes are searched through an index of their names. The staged
+    // scene only grows while it is built and references are resolved after that, so an index is made
+    // when first needed and again only if its list has grown.
+    static constexpr std::size_t kIndexed = 16;
+
+    // The node `path` ("a/b") names below `from`: at each level the first child of that name, as
+    // Node::findChild goes.
+    Node* descendant(Node& from, std::string_view path) const {
+        Node* n = &from;
+        while (!path.empty() && n) {
+            const std::size_t slash = path.find('/');
+            n = childNamed(*n, path.substr(0, slash));
+            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        }
+        return n;
+    }
+
+    Node* childNamed(const Node& parent, std::string_view name) const {
+        const std::size_t count = parent.childCount();
+        if (count < kIndexed) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (parent.child(i)->name() == name) return parent.child(i);
+            }
+            return nullptr;
+        }
+        NodeNameIndex& index = childIndex_[&parent];
+        if (index.size() != count) index.build(count, [&](std::size_t i) { return parent.child(i); });
+        return index.first(name, [](Node* child) { return child; });
+    }
+
     std::vector<std::unique_ptr<Node>>* roots_;
     std::vector<std::unique_ptr<Node>>* templates_;
     App* app_;
+    mutable NodeNameIndex rootIndex_;
+    mutable NodeNameIndex templateIndex_;
+    mutable std::unordered_map<const Node*, NodeNameIndex> childIndex_;
 };
 
 class LoadContext : public ReadContext {
@@ -154,30 +196,51 @@ private:
     bool immediate_ = false;
 };
 
-bool loadComponentFields(const TypeInfo& type, Component& c, const Json& j, LoadContext& ctx) {
+using TreeValue = JsonTree::Value;
+
+// Puts `location` in place for the life of a scope and the one before back after it (moved, not
+// copied, both ways).
+class LocationSwap {
+public:
+    LocationSwap(ReadContext& ctx, std::string location) : ctx_(ctx), saved_(std::move(ctx.location)) {
+        ctx.location = std::move(location);
+    }
+    ~LocationSwap() { ctx_.location = std::move(saved_); }
+    LocationSwap(const LocationSwap&) = delete;
+    LocationSwap& operator=(const LocationSwap&) = delete;
+
+private:
+    ReadContext& ctx_;
+    std::string saved_;
+};
+
+bool loadComponentFields(const TypeInfo& type, Component& c, TreeValue j, LoadContext& ctx) {
     bool ok = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "type") continue;
-        if (it.key() == "enabled") {
-            if (!it.value().is_boolean()) {
+    for (TreeValue member : j) {
+        const std::string_view key = member.key();
+        if (key == "type") continue;
+        if (key == "enabled") {
+            if (!member.is_boolean()) {
                 LocationScope at(ctx, ".enabled");
-                ctx.error("expected a bool, found " + jsonKindName(it.value()));
+                ctx.error("expected a bool, found " + member.kindName());
                 ok = false;
             } else {
-                c.setEnabled(it.value().get<bool>());
+                c.setEnabled(member.boolean());
             }
             continue;
         }
-        LocationScope at(ctx, "." + it.key());
-        const FieldInfo* f = type.field(it.key());
+        LocationScope at(ctx, ".");
+        ctx.location += key;
+        const FieldInfo* f = type.field(key);
         if (!f) {
             std::vector<std::string> names{"enabled"};
             for (const auto& field : type.fields) names.push_back(field.name);
-            ctx.error("unknown field \"" + it.key() + "\" of " + type.name + didYouMean(it.key(), names));
+            ctx.error("unknown field \"" + std::string(key) + "\" of " + type.name + didYouMean(key, names));
             ok = false;
             continue;
         }
-        ok = f->load(f->self(c), it.value(), ctx) && ok;
+        void* self = f->self(c);
+        ok = (f->loadTree ? f->loadTree(self, member, ctx) : f->load(self, member.toJson(), ctx)) && ok;
     }
     return ok;
 }
@@ -192,135 +255,151 @@ struct Builder {
     };
     std::vector<Built> built;
 
-    void node(const Json& j, Node& n, const std::string& where) {
-        static const char* const keys[] = {"name",     "tag",   "layer",      "active",  "position",
-                                           "rotation", "scale", "components", "children"};
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (std::find(std::begin(keys), std::end(keys), it.key()) == std::end(keys)) {
-                ctx.error("unknown key \"" + it.key() + "\" of a node");
-            }
+    enum Key { Name, Tag, Layer, Active, Position, Rotation, Scale, Components, Children, KeyCount };
+
+    void node(TreeValue j, Node& n, const std::string& where) {
+        static constexpr std::string_view keys[KeyCount] = {"name",     "tag",   "layer",      "active",  "position",
+                                                            "rotation", "scale", "components", "children"};
+        // One pass over the node's members (a key is given at most once in the tree).
+        TreeValue at[KeyCount];
+        for (TreeValue member : j) {
+            const std::string_view key = member.key();
+            const auto* found = std::find(std::begin(keys), std::end(keys), key);
+            if (found == std::end(keys)) ctx.error("unknown key \"" + std::string(key) + "\" of a node");
+            else at[found - std::begin(keys)] = member;
         }
-        if (j.contains("tag")) {
+        if (at[Tag].valid()) {
+            LocationScope scope(ctx, ": tag");
             std::string tag;
-            LocationScope at(ctx, ": tag");
-            if (FieldTraits<std::string>::load(j["tag"], tag, ctx)) n.setTag(tag);
+            if (TreeReader<std::string>::read(at[Tag], tag, ctx)) n.setTag(std::move(tag));
         }
-        if (j.contains("layer")) {
+        if (at[Layer].valid()) {
             int layer = 0;
-            LocationScope at(ctx, ": layer");
-            if (FieldTraits<int>::load(j["layer"], layer, ctx)) {
+            LocationScope scope(ctx, ": layer");
+            if (TreeReader<int>::read(at[Layer], layer, ctx)) {
                 if (layer < 0 || layer > 31) ctx.error("layer must be 0 to 31, found " + std::to_string(layer));
                 else n.setLayer(layer);
             }
         }
-        if (j.contains("active")) {
+        if (at[Active].valid()) {
+            LocationScope scope(ctx, ": active");
             bool active = true;
-            LocationScope at(ctx, ": active");
-            if (FieldTraits<bool>::load(j["active"], active, ctx)) n.setActive(active);
+            if (TreeReader<bool>::read(at[Active], active, ctx)) n.setActive(active);
         }
         Vec3 v;
-        if (j.contains("position")) {
-            LocationScope at(ctx, ": position");
+        if (at[Position].valid()) {
+            LocationScope scope(ctx, ": position");
             v = Vec3(0);
-            if (FieldTraits<Vec3>::load(j["position"], v, ctx)) n.setLocalPosition(v);
+            if (TreeReader<Vec3>::read(at[Position], v, ctx)) n.setLocalPosition(v);
         }
-        if (j.contains("rotation")) {
-            LocationScope at(ctx, ": rotation");
+        if (at[Rotation].valid()) {
+            LocationScope scope(ctx, ": rotation");
             v = Vec3(0);
-            if (FieldTraits<Vec3>::load(j["rotation"], v, ctx)) n.setLocalEulerAngles(v);
+            if (TreeReader<Vec3>::read(at[Rotation], v, ctx)) n.setLocalEulerAngles(v);
         }
-        if (j.contains("scale")) {
-            LocationScope at(ctx, ": scale");
+        if (at[Scale].valid()) {
+            LocationScope scope(ctx, ": scale");
             v = Vec3(1);
-            if (FieldTraits<Vec3>::load(j["scale"], v, ctx)) n.setLocalScale(v);
+            if (TreeReader<Vec3>::read(at[Scale], v, ctx)) n.setLocalScale(v);
         }
-        if (j.contains("components")) {
-            const Json& cs = j["components"];
+        if (at[Components].valid()) {
+            const TreeValue cs = at[Components];
             if (!cs.is_array()) {
                 ctx.error("\"components\" must be a list");
             } else {
-                for (std::size_t i = 0; i < cs.size(); ++i) component(cs[i], n, where, i);
+                std::size_t i = 0;
+                for (TreeValue c : cs) component(c, n, where, i++);
             }
         }
-        if (j.contains("children")) {
-            const Json& ch = j["children"];
+        if (at[Children].valid()) {
+            const TreeValue ch = at[Children];
             if (!ch.is_array()) {
                 ctx.error("\"children\" must be a list");
             } else {
-                for (std::size_t i = 0; i < ch.size(); ++i) {
-                    const Json& cj = ch[i];
+                std::size_t i = 0;
+                for (TreeValue cj : ch) {
                     std::string name;
-                    if (!nameOf(cj, where + "/[" + std::to_string(i) + "]", name)) continue;
-                    Node& child = app.createNode(name, &n);
-                    const std::string childWhere = where + "/" + name;
-                    const std::string saved = ctx.location;
-                    ctx.location = locationOf(childWhere);
+                    if (!nameOf(cj, &where, i++, name)) continue;
+                    std::string childWhere = where + "/" + name;
+                    Node& child = app.createNode(std::move(name), &n);
+                    LocationSwap scope(ctx, locationOf(childWhere));
                     node(cj, child, childWhere);
-                    ctx.location = saved;
                 }
             }
         }
     }
 
     std::string kind = "node";
-    std::string locationOf(const std::string& where) const { return kind + " \"" + where + "\""; }
-
-    bool nameOf(const Json& j, const std::string& where, std::string& name) {
-        const std::string saved = ctx.location;
-        ctx.location = locationOf(where);
-        bool ok = false;
-        if (!j.is_object()) ctx.error("a node must be an object, found " + jsonKindName(j));
-        else if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-            ctx.error("a node needs a \"name\" (a non-empty string)");
-        else if (j["name"].get<std::string>().find('/') != std::string::npos)
-            ctx.error("a node name may not contain '/'");
-        else {
-            name = j["name"].get<std::string>();
-            ok = true;
-        }
-        ctx.location = saved;
-        return ok;
+    std::string locationOf(std::string_view where) const {
+        std::string s;
+        s.reserve(kind.size() + where.size() + 3);
+        s += kind;
+        s += " \"";
+        s += where;
+        s += '"';
+        return s;
     }
 
-    void component(const Json& j, Node& n, const std::string& where, std::size_t index) {
-        const std::string saved = ctx.location;
-        ctx.location = locationOf(where) + ": components[" + std::to_string(index) + "]";
-        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
-            ctx.error("a component needs a \"type\" (a registered type name)");
-        } else {
-            const std::string typeName = j["type"].get<std::string>();
-            const TypeInfo* type = Registry::instance().find(typeName);
-            if (!type || type->name == "Node") {
-                std::vector<std::string> names;
-                for (const TypeInfo* t : Registry::instance().all()) {
-                    if (t->make) names.push_back(t->name);
-                }
-                ctx.error("unknown type \"" + typeName + "\"" + didYouMean(typeName, names) + " (see `arbook types`)");
-            } else if (!type->make) {
-                ctx.error("type \"" + typeName + "\" is abstract and cannot be placed on a node");
-            } else {
-                Component& c = n.addComponent(type->make());
-                ctx.location = locationOf(where) + ": " + typeName;
-                loadComponentFields(*type, c, j, ctx);
-                built.push_back({&c, type, ctx.location});
+    // The name of the node `j`, the `index`th child of the node at `parent` (null for a root).
+    bool nameOf(TreeValue j, const std::string* parent, std::size_t index, std::string& name) {
+        auto fail = [&](const std::string& what) {
+            const std::string place = "[" + std::to_string(index) + "]";
+            LocationSwap scope(ctx, locationOf(parent ? *parent + "/" + place : place));
+            ctx.error(what);
+            return false;
+        };
+        if (!j.is_object()) return fail("a node must be an object, found " + j.kindName());
+        const TreeValue n = j.find("name");
+        if (!n.is_string() || n.string().empty()) return fail("a node needs a \"name\" (a non-empty string)");
+        if (n.string().find('/') != std::string_view::npos) return fail("a node name may not contain '/'");
+        name = n.string();
+        return true;
+    }
+
+    void component(TreeValue j, Node& n, const std::string& where, std::size_t index) {
+        auto fail = [&](const std::string& what) {
+            LocationSwap scope(ctx, locationOf(where) + ": components[" + std::to_string(index) + "]");
+            ctx.error(what);
+        };
+        const TreeValue typeValue = j.find("type");
+        if (!j.is_object() || !typeValue.is_string()) {
+            fail("a component needs a \"type\" (a registered type name)");
+            return;
+        }
+        const std::string_view typeName = typeValue.string();
+        const TypeInfo* type = Registry::instance().find(typeName);
+        if (!type || type->name == "Node") {
+            std::vector<std::string> names;
+            for (const TypeInfo* t : Registry::instance().all()) {
+                if (t->make) names.push_back(t->name);
             }
+            fail("unknown type \"" + std::string(typeName) + "\"" + didYouMean(typeName, names) + " (see `arbook types`)");
+        } else if (!type->make) {
+            fail("type \"" + std::string(typeName) + "\" is abstract and cannot be placed on a node");
+        } else {
+            Component& c = n.addComponent(type->make());
+            std::string location = locationOf(where);
+            location += ": ";
+            location += typeName;
+            LocationSwap scope(ctx, std::move(location));
+            loadComponentFields(*type, c, j, ctx);
+            built.push_back({&c, type, ctx.location});
         }
-        ctx.location = saved;
     }
 
-    void roots(const Json& list, std::vector<std::unique_ptr<Node>>& out, const char* what) {
+    void roots(TreeValue list, std::vector<std::unique_ptr<Node>>& out, const char* what) {
         if (!list.is_array()) {
             ctx.error(std::string("\"") + what + "\" must be a list of nodes");
             return;
         }
-        for (std::size_t i = 0; i < list.size(); ++i) {
+        out.reserve(list.size());
+        std::size_t i = 0;
+        for (TreeValue r : list) {
             std::string name;
-            if (!nameOf(list[i], "[" + std::to_string(i) + "]", name)) continue;
+            if (!nameOf(r, nullptr, i++, name)) continue;
             auto root = app.createDetached(name);
-            const std::string saved = ctx.location;
-            ctx.location = locationOf(name);
-            node(list[i], *root, name);
-            ctx.location = saved;
+            LocationSwap scope(ctx, locationOf(name));
+            node(r, *root, name);
             out.push_back(std::move(root));
         }
     }
@@ -377,12 +456,19 @@ void warnAboutSceneNeeds(const std::vector<Builder::Built>& built, LoadContext& 
 std::optional<StagedScene> SceneLoader::stageText(App& app, const Book* book, const std::string& label,
                                                   const std::string& text, SceneProblems& problems) {
     const std::size_t errorsBefore = problems.errors.size();
-    if (nestingDepth(text) > kMaxNesting) {
-        problems.errors.push_back(label + ": nesting deeper than " + std::to_string(kMaxNesting) + " levels");
-        return std::nullopt;
+    // The flat reader takes every well-formed file; what it refuses goes to the full parser, which
+    // says what is wrong (or, for the few well-formed files the reader leaves to it, reads them).
+    JsonTree tree;
+    Json parsed;
+    if (!tree.read(text, kMaxNesting)) {
+        if (nestingDepth(text) > kMaxNesting) {
+            problems.errors.push_back(label + ": nesting deeper than " + std::to_string(kMaxNesting) + " levels");
+            return std::nullopt;
+        }
+        if (!parseJsonText(text, label, parsed, problems.errors)) return std::nullopt;
+        tree.build(parsed);
     }
-    Json j;
-    if (!parseJsonText(text, label, j, problems.errors)) return std::nullopt;
+    const TreeValue j = tree.root();
     if (!j.is_object()) {
         problems.errors.push_back(label + ": a scene file is a JSON object with \"nodes\"");
         return std::nullopt;
@@ -390,14 +476,16 @@ std::optional<StagedScene> SceneLoader::stageText(App& app, const Book* book, co
     StagedScene staged;
     LoadContext ctx(label, book, Resolver(&staged.roots, &staged.templates, &app), problems);
     Builder b{app, ctx, {}};
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "nodes" && it.key() != "templates") ctx.error("unknown key \"" + it.key() + "\" of a scene");
+    for (TreeValue member : j) {
+        if (member.key() != "nodes" && member.key() != "templates")
+            ctx.error("unknown key \"" + std::string(member.key()) + "\" of a scene");
     }
-    if (!j.contains("nodes")) ctx.error("a scene needs \"nodes\"");
-    else b.roots(j["nodes"], staged.roots, "nodes");
-    if (j.contains("templates")) {
+    const TreeValue nodes = j.find("nodes");
+    if (!nodes.valid()) ctx.error("a scene needs \"nodes\"");
+    else b.roots(nodes, staged.roots, "nodes");
+    if (const TreeValue templates = j.find("templates"); templates.valid()) {
         b.kind = "template";
-        b.roots(j["templates"], staged.templates, "templates");
+        b.roots(templates, staged.templates, "templates");
         b.kind = "node";
     }
     ctx.runDeferred();

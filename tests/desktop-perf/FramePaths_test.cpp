@@ -15,6 +15,7 @@
 #include "platform/App.h"
 #include "platform/physics/Camera.h"
 #include "platform/physics/Renderer.h"
+#include "platform/tracker/CameraFeed.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -166,6 +167,52 @@ TEST(FramePaths, AFrameDrawnIntoTheWindowMatchesTheTarget) {
     EXPECT_FALSE(renderer.renderIntoWindow(f.app, kSize * 2, kSize));
     EXPECT_FALSE(renderer.drewIntoWindow());
     EXPECT_EQ(f.display->screenshot().bytes, target.bytes);
+}
+
+// A camera picture with every channel different, of the window's own size.
+class StripesFeed : public CameraFeed {
+public:
+    StripesFeed() : frame_{kSize, kSize, {}, 1} {
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                frame_.rgba.insert(frame_.rgba.end(), {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(200 - y * 3),
+                                                       static_cast<std::uint8_t>(x < kSize / 2 ? 40 : 220), 255});
+            }
+        }
+    }
+    const PixelFrame& latestFrame() const override { return frame_; }
+    RgbaPixel at(int x, int yFromTop) const {
+        const std::uint8_t* p = frame_.rgba.data() + (static_cast<std::size_t>(yFromTop) * kSize + x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    PixelFrame frame_;
+};
+
+// The camera picture may be drawn into the target and copied to the window (on software GL, where
+// that is cheaper) or straight into the window: either way the window shows it pixel for pixel.
+TEST(FramePaths, AFrameWithTheCameraPictureReachesTheWindowEitherWay) {
+    Frame f(false);
+    if (!f.display) GTEST_SKIP() << "no OpenGL 3.3 context here: " << f.error;
+    const auto& feed = static_cast<const StripesFeed&>(f.app.services().provide<CameraFeed>(std::make_unique<StripesFeed>()));
+    f.addCamera(-1, 0);
+    f.app.tick(1.0 / 60);
+    GlRenderer& renderer = f.display->renderer();
+    if (!renderer.renderIntoWindow(f.app, kSize, kSize)) {
+        EXPECT_FALSE(renderer.drewIntoWindow());
+        EXPECT_EQ(f.display->screenshot().atScreen(3, 3), feed.at(3, kSize - 1 - 3));  // the target holds it
+        renderer.blitToWindow(kSize, kSize);
+    }
+    const RgbaImage window = readWindow();
+    int differing = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const RgbaPixel a = window.at(x, y), b = feed.at(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;  // a window may have no alpha
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(FramePaths, AHiddenWindowKeepsEveryFrameWithoutShowingIt) {

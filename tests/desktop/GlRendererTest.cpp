@@ -334,6 +334,57 @@ TEST_F(GlRendererTest, CameraFeedIsTheBackgroundWhereNoObjectIs) {
     EXPECT_EQ(shot.atScreen(kSize - 3, kSize / 2), kRedPixel);
 }
 
+// The camera picture keeps every channel where it belongs, whatever order the GPU keeps texels in, and
+// is drawn opaque: a picture of the screen's own size shows pixel for pixel; a smaller one is scaled up, each of its
+// flat quarters keeping its colour exactly out to the screen's edges; a new picture replaces it.
+TEST_F(GlRendererTest, CameraPictureShowsItsColoursPixelForPixelAndScaledUp) {
+    auto& feed = static_cast<PictureFeed&>(app.services().provide<CameraFeed>(std::make_unique<PictureFeed>()));
+    RgbaImage picture{kSize, kSize, {}};
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            // Alpha varies too: the picture covers the scene's background whatever alpha it brings.
+            picture.bytes.insert(picture.bytes.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
+                                                       static_cast<std::uint8_t>(255 - x * 2 - y),
+                                                       static_cast<std::uint8_t>(128 + y)});
+        }
+    }
+    feed.frame = frameOf(picture, 1);
+    app.tick(1.0 / 60);
+    RgbaImage shot = display->screenshot();
+    ASSERT_EQ(shot.width, kSize);
+    ASSERT_EQ(shot.height, kSize);
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            RgbaPixel expected = picture.at(x, y);
+            expected.a = 255;
+            wrong += shot.at(x, y) == expected ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first pixel: " << int(shot.at(0, 0).r) << "," << int(shot.at(0, 0).g) << ","
+                        << int(shot.at(0, 0).b);
+
+    const RgbaPixel topLeft{200, 30, 90, 255}, topRight{20, 180, 60, 255}, bottomLeft{90, 40, 220, 255},
+        bottomRight{250, 250, 10, 255};
+    RgbaImage quarters{16, 16, {}};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const RgbaPixel p = y < 8 ? (x < 8 ? topLeft : topRight) : (x < 8 ? bottomLeft : bottomRight);
+            quarters.bytes.insert(quarters.bytes.end(), {p.r, p.g, p.b, p.a});
+        }
+    }
+    feed.frame = frameOf(quarters, 2);
+    app.tick(1.0 / 60);
+    shot = display->screenshot();
+    ASSERT_EQ(shot.width, kSize);
+    for (int y : {0, 12, 51, kSize - 1}) {
+        for (int x : {0, 12, 51, kSize - 1}) {
+            const RgbaPixel expected = y < kSize / 2 ? (x < kSize / 2 ? topLeft : topRight) : (x < kSize / 2 ? bottomLeft : bottomRight);
+            EXPECT_EQ(shot.at(x, y), expected) << "at " << x << "," << y << " (rows from the top)";
+        }
+    }
+}
+
 TEST_F(GlRendererTest, VideoSurfaceShowsItsFrameAndFollowsANewSerial) {
     auto& videos = static_cast<PictureVideos&>(app.services().provide<VideoBackend>(std::make_unique<PictureVideos>()));
     writeText(book / "clip.mp4", "not read by the test backend");
@@ -349,6 +400,41 @@ TEST_F(GlRendererTest, VideoSurfaceShowsItsFrameAndFollowsANewSerial) {
     // ... a new serial is.
     videos.frame.serial = 2;
     EXPECT_EQ(frameCentre(), kBluePixel);
+}
+
+// The demo's video screen is unlit: the video shows in its own colours, not shaded by the light.
+TEST_F(GlRendererTest, DemoVideoScreenShowsTheFramesOwnColours) {
+    std::filesystem::create_directories(book / "models");
+    std::filesystem::copy_file(std::filesystem::path(ARBOOK_SOURCE_DIR) / "books/demo/models/screen.gltf",
+                               book / "models/screen.gltf");
+    auto& videos = static_cast<PictureVideos&>(app.services().provide<VideoBackend>(std::make_unique<PictureVideos>()));
+    writeText(book / "clip.mp4", "not read by the test backend");
+    // Channels of every level, so that any light, tint or channel swap would show.
+    const RgbaPixel top{200, 120, 40, 255}, bottom{30, 90, 210, 255};
+    RgbaImage picture{16, 16, {}};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const RgbaPixel p = y < 8 ? top : bottom;
+            picture.bytes.insert(picture.bytes.end(), {p.r, p.g, p.b, p.a});
+        }
+    }
+    videos.frame = frameOf(picture, 1);
+    Camera& camera = addCamera("MarkerCamera", -1, 0);
+    camera.node().setPosition({0, 0, -1.5f});
+    Renderer& screen = addCube(0, {1, 1, 1, 1});
+    screen.node().addComponent<MeshFilter>().mesh = {"models/screen.gltf"};
+    ASSERT_TRUE(screen.node().addComponent<VideoPlayer>().open(MediaLocation::StreamingAssets, "clip.mp4", true));
+    app.tick(1.0 / 60);
+    const RgbaImage shot = display->screenshot();
+    ASSERT_EQ(shot.width, kSize);
+    // Points on the screen's front (1.6 x 0.9, facing -Z), a quarter of its height above and below
+    // its middle, and to each side: the top of the video is at the top.
+    for (float x : {-0.4f, 0.0f, 0.4f}) {
+        for (auto [y, expected] : {std::pair{0.22f, top}, std::pair{-0.22f, bottom}}) {
+            const Vec3 p = camera.worldToScreenPoint({x, y, -0.02f});
+            EXPECT_EQ(shot.atScreen(static_cast<int>(p.x), static_cast<int>(p.y)), expected) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -158,6 +158,44 @@ TEST(ShapesTest, AspectFillCropsTheLongSideAroundTheCentre) {
     }
 }
 
+// Where bilinear filtering would read past the picture's edge, the crop narrows until the outermost
+// pixels sample no further out than the edge texels' centres; it keeps its centre, and axes that
+// already stay inside, or show a texel a pixel, keep their crop exactly.
+TEST(ShapesTest, InsideSampleCropKeepsBilinearReadsInsideThePicture) {
+    const struct {
+        int iw, ih, sw, sh;
+        bool xMoves, yMoves;
+    } cases[] = {
+        {64, 64, 64, 64, false, false},      // a texel a pixel
+        {640, 480, 1280, 720, true, false},  // wide: scaled up across the whole width, rows cropped
+        {640, 480, 1080, 1920, false, true}, // tall screen: columns cropped, rows scaled up
+        {1280, 720, 1280, 720, false, false},
+        {16, 16, 64, 64, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.iw) + "x" + std::to_string(c.ih) + " on " + std::to_string(c.sw) + "x" + std::to_string(c.sh));
+        const glm::vec4 crop = aspectFillCrop(c.iw, c.ih, c.sw, c.sh);
+        const glm::vec4 inside = insideSampleCrop(crop, c.iw, c.ih, c.sw, c.sh);
+        const auto check = [](float lo, float hi, float lo0, float hi0, int texels, int pixels, bool moves) {
+            if (!moves) {
+                EXPECT_EQ(lo, lo0);
+                EXPECT_EQ(hi, hi0);
+                return;
+            }
+            EXPECT_NE(lo, lo0);
+            const double step = (double(hi) - lo) * texels / pixels;
+            const double first = lo * double(texels) + 0.5 * step, last = lo * double(texels) + (pixels - 0.5) * step;
+            EXPECT_GE(first, 0.5);
+            EXPECT_LE(last, texels - 0.5);
+            EXPECT_LT(first, 0.6);  // narrowed no more than needed
+            EXPECT_GT(last, texels - 0.6);
+            EXPECT_NEAR((lo + hi) / 2, (lo0 + hi0) / 2, 1e-6);
+        };
+        check(inside.x, inside.z, crop.x, crop.z, c.iw, c.sw, c.xMoves);
+        check(inside.y, inside.w, crop.y, crop.w, c.ih, c.sh, c.yMoves);
+    }
+}
+
 TEST(ShapesTest, LineBandIsWidthWideAcrossTheViewAndSkipsEmptySegments) {
     ShapeData band;
     // Seen from far along -Z: the band of a segment along X is spread along Y.

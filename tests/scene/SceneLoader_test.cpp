@@ -286,3 +286,204 @@ TEST(SceneLoader, StaticsGoBackToStartValuesWithEachApp) {
     App second;
     EXPECT_EQ(Target::hits, 0);
 }
+
+namespace {
+
+// Every kind of field the tree reader reads directly, for the comparison below.
+class FieldGauge : public Component {
+public:
+    bool flag = false;
+    int count = 7;
+    float ratio = 0.5f;
+    double level = 0.25;
+    std::string label = "none";
+    Vec2 size{1, 2};
+    Vec3 offset{1, 2, 3};
+    Color tint{0.1f, 0.2f, 0.3f, 0.4f};
+    arbook::test::Mood mood = arbook::test::Mood::Busy;
+    AssetPath picture;
+    Ref<Node> other;
+    Ref<Target> target;
+    std::vector<int> counts;
+    std::vector<Ref<Node>> nodes;
+    std::vector<arbook::test::Spot> spots;
+    Event<float> onSlide;
+};
+
+// A read context that resolves "@path" in the app, checks assets in the test book and records
+// every error with its location.
+class RecordingContext : public ReadContext {
+public:
+    explicit RecordingContext(App& app) : app_(app) {}
+    void error(const std::string& what) override { errors.push_back(location + ": " + what); }
+    Node* resolveNode(const std::string& ref) override {
+        Node* n = ref.size() > 1 && ref[0] == '@' ? app_.findPath(ref.substr(1)) : nullptr;
+        if (!n) error("no node " + ref);
+        return n;
+    }
+    bool assetExists(const std::string& path) override { return testBook().hasFile(path); }
+    void later(std::function<void()> work) override { deferred_.push_back(std::move(work)); }
+    void finish() {
+        for (auto& w : deferred_) w();
+        deferred_.clear();
+    }
+    std::vector<std::string> errors;
+
+private:
+    App& app_;
+    std::vector<std::function<void()>> deferred_;
+};
+
+}  // namespace
+
+ARBOOK_REGISTER(FieldGauge) {
+    type.field("flag", &FieldGauge::flag)
+        .field("count", &FieldGauge::count)
+        .field("ratio", &FieldGauge::ratio)
+        .field("level", &FieldGauge::level)
+        .field("label", &FieldGauge::label)
+        .field("size", &FieldGauge::size)
+        .field("offset", &FieldGauge::offset)
+        .field("tint", &FieldGauge::tint)
+        .field("mood", &FieldGauge::mood)
+        .field("picture", &FieldGauge::picture)
+        .field("other", &FieldGauge::other)
+        .field("target", &FieldGauge::target)
+        .field("counts", &FieldGauge::counts)
+        .field("nodes", &FieldGauge::nodes)
+        .field("spots", &FieldGauge::spots)
+        .field("onSlide", &FieldGauge::onSlide);
+}
+
+// The loader reads field values from its tree; a field read from Json (scenarios, tools, web replies)
+// must come out the same, value for value and message for message, for every form a file may hold.
+TEST(SceneLoader, FieldsReadFromTheTreeAsFromJson) {
+    const char* const values[] = {
+        "true", "false", "null", "0", "1", "-1", "7", "1.5", "-0.0", "3000000000", "-3000000000",
+        "18446744073709551615", "9223372036854775808", "1e30", "\"\"", "\"x\"", "\"Busy\"", "\"Angry\"", "\"#FF000080\"",
+        "\"#GG0000\"", "\"img/pic.png\"", "\"img/none.png\"", "\"../x.png\"", "\"models/a.gltf#Wave\"", "\"@A\"",
+        "\"@B/C\"", "\"@Nope\"", "\"A\"", "[]", "[1,2]", "[1,2,3]", "[1,2,3,4]", "[1,2,3,4,5]", "[1,\"a\",3]",
+        "[1.5,-2,3e2]", "[true]", "[\"@A\",\"@B\"]", "[\"@A\",5]", "[1,2.5,-3]", "{}", "{\"x\":4,\"z\":6}",
+        "{\"w\":1}", "{\"x\":\"a\"}", "[{\"x\":1,\"y\":2,\"marker\":\"@B/C\"}]", "[{\"x\":1,\"q\":2}]",
+        "[{\"node\":\"@A\",\"call\":\"Target.Add\",\"args\":[5]}]", "[{\"node\":\"A\",\"call\":\"Target.Scale\"}]",
+        "[{\"node\":\"@A\",\"call\":\"Target.Jump\"}]", "[{\"node\":\"@A\",\"call\":\"Target.Add\",\"args\":[\"x\"]}]",
+        "[{\"node\":\"@B/C\",\"call\":\"Node.SetActive\",\"args\":[false]}]", "[{\"node\":\"@A\",\"call\":\"Nope.X\"}]",
+        "[{\"node\":\"@A\",\"call\":\"Target.Hit\",\"extra\":1}]", "[{\"call\":\"Target.Hit\"}]", "[7]",
+    };
+    App app;
+    ASSERT_TRUE(load(app, kGood));
+    const TypeInfo* gauge = Registry::instance().find("FieldGauge");
+    ASSERT_NE(gauge, nullptr);
+    int readDirectly = 0;
+    for (const FieldInfo& f : gauge->fields) {
+        for (const char* text : values) {
+            SCOPED_TRACE(f.name + " = " + text);
+            Node& node = app.createNode("X");
+            auto& viaJson = node.addComponent<FieldGauge>();
+            auto& viaTree = node.addComponent<FieldGauge>();
+            JsonTree tree;
+            ASSERT_TRUE(tree.read(text, 256));
+            RecordingContext a(app), b(app);
+            a.location = b.location = "X." + f.name;
+            const bool okJson = f.load(f.self(viaJson), Json::parse(text), a);
+            a.finish();
+            ASSERT_TRUE(f.loadTree);
+            const bool okTree = f.loadTree(f.self(viaTree), tree.root(), b);
+            b.finish();
+            EXPECT_EQ(okJson, okTree);
+            EXPECT_EQ(a.errors, b.errors);
+            EXPECT_EQ(f.save(f.self(viaJson)).dump(), f.save(f.self(viaTree)).dump());
+            readDirectly += okTree ? 1 : 0;
+            node.destroy();
+        }
+    }
+    EXPECT_GT(readDirectly, 100);  // the table holds many forms that load, not only errors
+}
+
+// Files the flat reader leaves to the full parser load as before (a key given twice keeps its last
+// value); a number too small for a double reads as 0, a byte-order mark is skipped.
+TEST(SceneLoader, FilesLeftToTheFullParserLoadAsBefore) {
+    App app;
+    ASSERT_TRUE(load(app, R"({"nodes":[{"name":"A","layer":1,"position":[1e-400,2,3],"layer":4}]})"));
+    Node* a = app.findPath("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->layer(), 4);
+    EXPECT_EQ(a->localPosition(), Vec3(0, 2, 3));
+    App second;
+    ASSERT_TRUE(load(second, "\xEF\xBB\xBF{\"nodes\":[{\"name\":\"Bom\"}]}"));
+    EXPECT_NE(second.findPath("Bom"), nullptr);
+    // Nesting: 256 levels are read (and refused as a node list), 257 are refused before reading.
+    for (const int depth : {256, 257}) {
+        SCOPED_TRACE(depth);
+        App deep;
+        SceneProblems p;
+        const std::string text = "{\"nodes\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+        EXPECT_FALSE(stage(deep, text, p).has_value());
+        ASSERT_EQ(p.errors.size(), 1u);
+        EXPECT_EQ(p.errors[0].find("nesting deeper") != std::string::npos, depth == 257) << p.errors[0];
+    }
+}
+
+// Malformed files are reported by the full parser at the token that does not fit.
+TEST(SceneLoader, MalformedFilesNameLineAndColumn) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"{\n  \"nodes\": [\n    { \"name\": \"A\" ,, }\n  ]\n}",
+         "scene.json:3:20: malformed JSON in object key: unexpected ','; expected string literal"},
+        {"{\"nodes\": [\n  {\"name\": \"A\"}\n  {\"name\": \"B\"}\n]}",
+         "scene.json:3:3: malformed JSON in array: unexpected '{'; expected ']'"},
+        {"{\"nodes\": [{\"name\": \"caf\xC3\"}]}",
+         "scene.json:1:21: malformed JSON in value: invalid string: ill-formed UTF-8 byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        App app;
+        SceneProblems p;
+        EXPECT_FALSE(stage(app, c.text, p).has_value());
+        ASSERT_EQ(p.errors.size(), 1u);
+        EXPECT_EQ(p.errors[0], c.error);
+    }
+}
+
+// Names with escapes and non-ASCII letters, and references among many roots (found through an
+// index of their names) and among roots of the same name (the first under which the path goes on).
+TEST(SceneLoader, ReferencesFindNodesByTextAndAmongManyRoots) {
+    std::string nodes;
+    for (int i = 0; i < 40; ++i) nodes += "{\"name\":\"R" + std::to_string(i) + "\"},";
+    nodes += R"({"name":"Dup"},{"name":"Dup","children":[{"name":"X"}]},{"name":"\u0e01\u0e02 \"q\""},)";
+    // A wide node (its children found through an index): the first child of a name is taken.
+    nodes += R"({"name":"Wide","children":[)";
+    for (int i = 0; i < 30; ++i) nodes += "{\"name\":\"C" + std::to_string(i) + "\"},";
+    nodes += R"({"name":"Twin","tag":"first"},{"name":"Twin","tag":"second"},{"name":"C3x","children":[{"name":"Leaf"}]}]},)";
+    nodes += R"({"name":"W","components":[{"type":"Holder","list":["@Wide/C17","@Wide/Twin","@Wide/C3x/Leaf","@Wide/C0"]}]},)";
+    nodes += R"({"name":"H","components":[{"type":"Target","label":"a\"b\\n\u00e9"},
+        {"type":"Holder","other":"@Dup/X","list":["@Dup","@R39","@ก\u0e02 \"q\""],"target":"@H"}]})";
+    App app;
+    ASSERT_TRUE(load(app, "{\"nodes\":[" + nodes + "]}"));
+    auto* h = app.findPath("H")->getComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(app.findPath("H")->getComponent<Target>()->label, "a\"b\\n\xC3\xA9");
+    EXPECT_EQ(h->other.get(), app.roots()[41]->findChild("X"));
+    ASSERT_EQ(h->list.size(), 3u);
+    EXPECT_EQ(h->list[0].get(), app.roots()[40]);
+    EXPECT_EQ(h->list[1].get(), app.roots()[39]);
+    EXPECT_EQ(h->list[2].get(), app.roots()[42]);
+    EXPECT_EQ(app.roots()[42]->name(), "\xE0\xB8\x81\xE0\xB8\x82 \"q\"");
+    const Node* wide = app.roots()[43];
+    auto* w = app.findPath("W")->getComponent<Holder>();
+    ASSERT_EQ(w->list.size(), 4u);
+    EXPECT_EQ(w->list[0].get(), wide->child(17));
+    EXPECT_EQ(w->list[1].get(), wide->child(30));
+    EXPECT_EQ(w->list[1]->tag(), "first");
+    EXPECT_EQ(w->list[2].get(), wide->child(32)->child(0));
+    EXPECT_EQ(w->list[3].get(), wide->child(0));
+
+    SceneProblems p;
+    EXPECT_FALSE(stage(app, "{\"nodes\":[" + nodes + R"(,{"name":"Z","components":[{"type":"Holder","other":"@Hx"}]}]})", p)
+                     .has_value());
+    ASSERT_EQ(p.errors.size(), 1u);
+    EXPECT_EQ(p.errors[0],
+              "scene.json: node \"Z\": Holder.other: reference to a missing node \"@Hx\"; did you mean \"@H\"?");
+}

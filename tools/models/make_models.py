@@ -13,7 +13,8 @@ axes, which the app's loader turns into the scene's left-handed ones by negating
   page.gltf  a textbook page as a thin upright slab (0.7 x 0.99, 2 cm thick: an A4 page at a third
              of the content's scale), the printed side facing -Z (towards a camera looking along +Z)
   screen.gltf  a flat 16:9 screen (1.6 x 0.9, 2 cm thick) for videos: a renderer on a node with a
-             video player shows the video on its front (-Z) and back (+Z), each upright
+             video player shows the video on its front (-Z) and back (+Z), each upright; unlit
+             (KHR_materials_unlit), so the video shows in its own colours whatever the light
   arm.gltf, crate.gltf, pane.gltf, leaf.gltf  a skinned animated arm, a textured metallic-roughness
              crate with a normal map, a see-through pane and a double-sided leaf (content_models.py)
 """
@@ -201,7 +202,7 @@ def screen():
 
 # --- glTF -----------------------------------------------------------------------------------------
 
-def gltf(mesh, colour, picture=None, name="model"):
+def gltf(mesh, colour, picture=None, name="model", unlit=False):
     buffer = bytearray()
     views, accessors = [], []
 
@@ -240,6 +241,9 @@ def gltf(mesh, colour, picture=None, name="model"):
         "buffers": [{"byteLength": len(buffer),
                      "uri": "data:application/octet-stream;base64," + base64.b64encode(bytes(buffer)).decode()}],
     }
+    if unlit:
+        material["extensions"] = {"KHR_materials_unlit": {}}
+        doc["extensionsUsed"] = ["KHR_materials_unlit"]
     if picture:
         material["pbrMetallicRoughness"]["baseColorTexture"] = {"index": 0}
         doc["samplers"] = [{"magFilter": 9729, "minFilter": 9729, "wrapS": 33071, "wrapT": 33071}]
@@ -258,7 +262,7 @@ def main():
         "prism_hexagonal.gltf": gltf(prism(6), (0.25, 0.5, 0.9, 1), name="HexagonalPrism"),
         "die.gltf": gltf(die(), (1, 1, 1, 1), die_picture(), name="Die"),
         "page.gltf": gltf(page(), (1, 1, 1, 1), page_picture(), name="Page"),
-        "screen.gltf": gltf(screen(), (1, 1, 1, 1), name="Screen"),
+        "screen.gltf": gltf(screen(), (1, 1, 1, 1), name="Screen", unlit=True),
     }
     models.update(content_models(png))
     for name, text in models.items():

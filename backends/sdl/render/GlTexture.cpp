@@ -2,9 +2,27 @@
 
 #include "backends/sdl/GlHeaders.h"
 
+#include <cstring>
+
 namespace arbook {
 
-GlTexture::GlTexture() {
+namespace {
+
+// RGBA bytes to opaque BGRA bytes: red and blue trade places, alpha becomes 255. Whole 32-bit
+// pixels, so that the compiler can do several at once.
+void rgbaToOpaqueBgra(const std::uint8_t* rgba, std::size_t pixels, std::uint8_t* bgra) {
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint32_t p;
+        std::memcpy(&p, rgba + 4 * i, 4);
+        // Bytes R G B A read little-endian: R is the low byte, B the third.
+        p = 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        std::memcpy(bgra + 4 * i, &p, 4);
+    }
+}
+
+}  // namespace
+
+GlTexture::GlTexture(Storage storage) : storage_(storage) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -17,12 +35,24 @@ GlTexture::GlTexture() {
 GlTexture::~GlTexture() { glDeleteTextures(1, &id_); }
 
 void GlTexture::upload(int width, int height, const std::uint8_t* rgba) {
+    GLenum format = GL_RGBA;
+    const std::uint8_t* pixels = rgba;
+    if (storage_ == Storage::OpaqueBgra) {
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        reordered_.resize(count * 4);
+        if (rgba) rgbaToOpaqueBgra(rgba, count, reordered_.data());
+        format = GlTexture::kBgraFormat;
+        pixels = rgba ? reordered_.data() : nullptr;
+    }
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (width == width_ && height == height_) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        // Mesa keeps an unsized RGBA texture in the layout of the bytes given to it (BGRA from BGRA
+        // bytes), where GL_RGBA8 would be RGBA whatever was given.
+        const GLint internalFormat = storage_ == Storage::OpaqueBgra ? GL_RGBA : GL_RGBA8;
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
         width_ = width;
         height_ = height;
     }
@@ -32,6 +62,16 @@ void GlTexture::upload(int width, int height, const std::uint8_t* rgba) {
 void GlTexture::bind(int unit) const {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, id_);
+}
+
+void GlTexture::setNearest(bool nearest) {
+    if (nearest == nearest_) return;
+    nearest_ = nearest;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlTexture::setWrap(bool repeatS, bool repeatT) {

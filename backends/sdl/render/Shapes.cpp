@@ -1,5 +1,8 @@
 #include "backends/sdl/render/Shapes.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "platform/tracker/TargetPose.h"
@@ -58,6 +61,34 @@ void appendLineBand(const std::vector<Vec3>& points, float width, const Vec3& ey
 glm::vec4 aspectFillCrop(int imageWidth, int imageHeight, int screenWidth, int screenHeight) {
     // The platform's rule, which the AR camera's field of view is also taken from.
     return coverCrop(imageWidth, imageHeight, screenWidth, screenHeight);
+}
+
+namespace {
+
+// One axis of insideSampleCrop: `lo`..`hi` of `texels`, spread over `pixels`.
+void insideAxis(float& lo, float& hi, int texels, int pixels) {
+    if (texels < 2 || pixels < 2) return;
+    const double t = texels, n = pixels;
+    const double step = (double(hi) - double(lo)) * t / n;  // texels a pixel
+    if (std::abs(step - 1.0) < 1e-6) return;                // a texel a pixel: exact as it is
+    // The outermost sample centres, and how far in they may go: a little more than half a texel,
+    // as a rasterizer's fixed-point steps may land a hair outside.
+    const double margin = 1.0 / 64;
+    const double first = double(lo) * t + 0.5 * step, last = double(lo) * t + (n - 0.5) * step;
+    const double a = std::max(first, 0.5 + margin), b = std::min(last, t - 0.5 - margin);
+    if (b <= a) return;
+    const double inside = (b - a) / (n - 1);
+    lo = static_cast<float>((a - 0.5 * inside) / t);
+    hi = static_cast<float>((a + (n - 0.5) * inside) / t);
+}
+
+}  // namespace
+
+glm::vec4 insideSampleCrop(const glm::vec4& crop, int imageWidth, int imageHeight, int screenWidth, int screenHeight) {
+    glm::vec4 c = crop;
+    insideAxis(c.x, c.z, imageWidth, screenWidth);
+    insideAxis(c.y, c.w, imageHeight, screenHeight);
+    return c;
 }
 
 ShapeData screenQuad(const glm::vec4& crop) {

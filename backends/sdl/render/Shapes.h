@@ -28,6 +28,13 @@ void appendLineBand(const std::vector<Vec3>& points, float width, const Vec3& ey
 // (u0, v0, u1, v1) in texture coordinates.
 glm::vec4 aspectFillCrop(int imageWidth, int imageHeight, int screenWidth, int screenHeight);
 
+// `crop` (as aspectFillCrop gives it) of a picture of `imageWidth` x `imageHeight` shown on a screen
+// of `screenWidth` x `screenHeight`, narrowed where bilinear filtering would read past the picture's
+// edge: the outermost pixels then sample at most as far out as the edge texels' centres (half a texel
+// in), so the filter never has to clamp its reads, which a rasterizer can do much faster. An axis
+// shown at its own size (each pixel one texel) is left as it is.
+glm::vec4 insideSampleCrop(const glm::vec4& crop, int imageWidth, int imageHeight, int screenWidth, int screenHeight);
+
 // Two triangles covering the whole of clip space, showing `crop` of a picture (top of the picture
 // at the top of the screen).
 ShapeData screenQuad(const glm::vec4& crop);

@@ -30,6 +30,9 @@ void main() {
 }
 )";
 
+// One picture read for every kind of fill: software GL runs both sides of a branch for each pixel,
+// so reading the texture in two branches cost two reads. A flat quad reads whatever texture is
+// bound (or none) and ignores it.
 const char* kFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -37,9 +40,9 @@ flat in float vFill;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    if (vFill > 1.5) fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-    else if (vFill > 0.5) fragColor = texture(uTexture, vUv) * vColor;
-    else fragColor = vColor;
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = vFill > 1.5 ? vec4(1.0, 1.0, 1.0, t.r) : (vFill > 0.5 ? t : vec4(1.0));
+    fragColor = c * vColor;
 }
 )";
 
