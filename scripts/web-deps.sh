@@ -51,12 +51,29 @@ for tool in emcc em++ emar node cmake ninja apt-get apt-cache dpkg-source sha256
 done
 
 # Compiler flags shared by every library. Changing them rebuilds everything (they are in each stamp).
-common_flags="-O2"
-[ "$variant" = mt ] && common_flags="$common_flags -pthread"
-c_flags="$common_flags"
-cxx_flags="$common_flags -fexceptions"
-ld_flags="$common_flags"
+# CMake projects get the optimisation through the Release flags only: CMake's configure checks link
+# a test program each, and an optimised emscripten link takes twice as long for nothing.
+opt_flags="-O2"
+thread_flags=""
+[ "$variant" = mt ] && thread_flags="-pthread"
+c_flags="$opt_flags $thread_flags"
+cxx_flags="$opt_flags $thread_flags -fexceptions"
 emcc_version=$(emcc --version | head -n1)
+
+# One real compile and link up front: it runs emscripten's sanity checks and its JavaScript
+# optimiser (which needs node to find acorn), so a broken installation is named here, once; every
+# later emcc call can then skip those checks. (The offline half trusts the online half's probe.)
+if [ -z "${ARBOOK_WEB_DEPS_VERSIONS:-}" ]; then
+  probe=$(mktemp -d)
+  trap 'rm -rf "$probe"' EXIT
+  echo 'int main(void) { return 0; }' >"$probe/probe.c"
+  if ! emcc -O2 "$probe/probe.c" -o "$probe/probe.js" >"$probe/log" 2>&1 ||
+     ! node --no-experimental-fetch "$probe/probe.js" >>"$probe/log" 2>&1; then
+    cat "$probe/log" >&2
+    die "emcc cannot build and run a test program; run 'bash scripts/install-web-deps.sh' as root"
+  fi
+fi
+export EMCC_SKIP_SANITY_CHECK=1
 
 mkdir -p "$cache" "$prefix/include" "$prefix/lib/pkgconfig" "$prefix/.stamps"
 
@@ -215,9 +232,8 @@ cmake_build() {
   cmake -S "$dir" -B . -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DARBOOK_WEB_PREFIX="$prefix" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS="$c_flags" -DCMAKE_CXX_FLAGS="$cxx_flags" \
-    -DCMAKE_C_FLAGS_RELEASE="-DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-DNDEBUG" \
-    -DCMAKE_EXE_LINKER_FLAGS="$ld_flags" \
+    -DCMAKE_C_FLAGS="$thread_flags" -DCMAKE_CXX_FLAGS="$thread_flags -fexceptions" \
+    -DCMAKE_C_FLAGS_RELEASE="$opt_flags -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="$opt_flags -DNDEBUG" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
     "$@"
@@ -231,7 +247,7 @@ recipe_zlib() {
   cp -a "$src/." .
   CC=emcc AR=emar RANLIB=emranlib CFLAGS="$c_flags" ./configure --static --prefix="$prefix" --libdir="$prefix/lib"
   make -j "$jobs" libz.a
-  make install-libs install-headers DESTDIR="$stage" SHAREDLIBV= SHAREDLIB= SHAREDLIBM=
+  make install DESTDIR="$stage"
 }
 
 recipe_libpng() {
@@ -296,9 +312,63 @@ recipe_bullet() {
 }
 
 recipe_sdl2() {
-  local threads=OFF
-  [ "$variant" = mt ] && threads=ON
-  cmake_build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=$threads
+  # SDL's own emscripten configuration (include/SDL_config_emscripten.h, which its SDL_config.h
+  # picks for __EMSCRIPTEN__) with SDL's list of sources for that platform, compiled directly, as
+  # emscripten builds its SDL2 port. SDL's CMake build would spend minutes on some 150 configure
+  # checks, each an emcc link, to find what that header already says.
+  local s=$src/src threads=generic
+  [ "$variant" = mt ] && threads=pthread
+  local dirs=(
+    "" atomic audio cpuinfo dynapi events file haptic hidapi joystick libm locale misc power render
+    render/* sensor stdlib thread timer video video/yuv2rgb
+    audio/emscripten audio/disk audio/dummy filesystem/emscripten joystick/emscripten
+    locale/emscripten misc/emscripten power/emscripten timer/unix video/emscripten video/dummy
+    sensor/dummy haptic/dummy loadso/dlopen "thread/$threads"
+  )
+  local d f sources=()
+  for d in "${dirs[@]}"; do
+    for f in "$s"/$d/*.c; do [ -f "$f" ] && sources+=("${f#"$s"/}"); done
+  done
+  mkdir -p obj
+  printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} sh -c \
+    'mkdir -p "obj/$(dirname "$1")" && emcc '"$c_flags"' -I"$2/include" -c "$2/src/$1" -o "obj/$1.o"' _ {} "$src"
+  emar rcs libSDL2.a $(printf 'obj/%s.o ' "${sources[@]}")
+  local version
+  version=$(sed -n 's/^#define SDL_\(MAJOR_VERSION\|MINOR_VERSION\|PATCHLEVEL\) *\([0-9]*\).*/\2/p' "$src/include/SDL_version.h" | paste -sd.)
+  local inc=$stage$prefix/include/SDL2 lib=$stage$prefix/lib
+  mkdir -p "$inc" "$lib/pkgconfig" "$lib/cmake/SDL2"
+  cp "$src"/include/*.h "$inc/"
+  cp libSDL2.a "$lib/"
+  cat >"$lib/pkgconfig/sdl2.pc" <<PC
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: sdl2
+Description: Simple DirectMedia Layer is a cross-platform multimedia library designed to provide low level access to audio, keyboard, mouse, joystick, 3D hardware via OpenGL, and 2D video framebuffer.
+Version: $version
+Libs: -L\${libdir} -lSDL2
+Cflags: -I\${includedir} -I\${includedir}/SDL2
+PC
+  # The names SDL's own CMake package gives: SDL2::SDL2, SDL2::SDL2-static, SDL2_INCLUDE_DIRS, SDL2_LIBRARIES.
+  cat >"$lib/cmake/SDL2/SDL2Config.cmake" <<'CFG'
+get_filename_component(_sdl2_prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+if(NOT TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2-static STATIC IMPORTED)
+  set_target_properties(SDL2::SDL2-static PROPERTIES
+    IMPORTED_LOCATION "${_sdl2_prefix}/lib/libSDL2.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${_sdl2_prefix}/include;${_sdl2_prefix}/include/SDL2")
+endif()
+if(NOT TARGET SDL2::SDL2)
+  add_library(SDL2::SDL2 INTERFACE IMPORTED)
+  set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
+endif()
+set(SDL2_INCLUDE_DIRS "${_sdl2_prefix}/include;${_sdl2_prefix}/include/SDL2")
+set(SDL2_LIBRARIES SDL2::SDL2)
+set(SDL2_FOUND TRUE)
+CFG
+  printf 'set(PACKAGE_VERSION "%s")\nif(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)\n  set(PACKAGE_VERSION_COMPATIBLE FALSE)\nelse()\n  set(PACKAGE_VERSION_COMPATIBLE TRUE)\nendif()\n' \
+    "$version" >"$lib/cmake/SDL2/SDL2ConfigVersion.cmake"
 }
 
 recipe_opencv() {
@@ -338,8 +408,9 @@ recipe_cli11() {
 
 recipe_stb() {
   # Debian's Makefile makes the library of the stb implementations; only its static half here.
+  # stb_dxt.h calls memcpy without including <string.h>: GCC lets that pass, emcc refuses it.
   cp -a "$src/." .
-  make -j "$jobs" CC=emcc AR=emar CFLAGS="$c_flags -Wall -pedantic -fwrapv" MULTIARCH= \
+  make -j "$jobs" CC=emcc AR=emar CFLAGS="$c_flags -Wall -pedantic -fwrapv -include string.h" MULTIARCH= \
     PREFIX="$prefix" LIBDIR=lib libstb.a stb.pc
   make install-static install-header DESTDIR="$stage" MULTIARCH= PREFIX="$prefix" LIBDIR=lib
 }
@@ -390,7 +461,7 @@ stamp_text() {
   local name=$1 dep
   echo "source ${lib_pkg[$name]} ${lib_version[$name]}"
   echo "recipe $({ declare -f "recipe_$name" cmake_build; cat "$toolchain"; } | hash_of)"
-  echo "flags c[$c_flags] c++[$cxx_flags] ld[$ld_flags] variant $variant"
+  echo "flags c[$c_flags] c++[$cxx_flags] variant $variant"
   echo "compiler $emcc_version"
   for dep in ${lib_deps[$name]}; do echo "on $dep $(printf '%s' "${lib_stamp[$dep]}" | hash_of)"; done
 }
@@ -431,16 +502,19 @@ build_library() {
   local took=$((SECONDS - start))
   echo "$name $took s, $jobs job(s)" >>"$cache/logs/times-$variant.txt"
   log "built $name in $took s"
-  rm -rf "$build" "$stage"
+  # The unpacked source goes too (the downloaded package stays): it is most of the cache's size.
+  rm -rf "$build" "$stage" "${lib_src[$name]}"
 }
 
 # The builds themselves run without network where the system lets a process have a network
 # namespace of its own; that both proves and ensures that nothing is downloaded while building.
 run_offline() {
   if [ "$(id -u)" -eq 0 ]; then
-    unshare --net true 2>/dev/null && { unshare --net "$@"; return; }
+    if unshare --net true 2>/dev/null; then log "building without network"; unshare --net "$@"; return; fi
   else
-    unshare --net --map-current-user true 2>/dev/null && { unshare --net --map-current-user "$@"; return; }
+    if unshare --net --map-current-user true 2>/dev/null; then
+      log "building without network"; unshare --net --map-current-user "$@"; return
+    fi
   fi
   log "warning: no network namespace available here; building with the network reachable"
   "$@"
@@ -458,7 +532,7 @@ check_libraries() {
   log "building the library checks; log: $logfile"
   if ! (cmake -S "$repo/cmake/web/check" -B "$dir" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
           -DARBOOK_WEB_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$cxx_flags" \
-          -DCMAKE_C_FLAGS="$c_flags" -DCMAKE_EXE_LINKER_FLAGS="$ld_flags" \
+          -DCMAKE_C_FLAGS="$c_flags" -DCMAKE_EXE_LINKER_FLAGS="$opt_flags $thread_flags" \
           -DARBOOK_CHECK_LATIN_FONT="$latin" -DARBOOK_CHECK_ARABIC_FONT="$arabic" &&
         cmake --build "$dir" -j "$jobs") >"$logfile" 2>&1; then
     tail -n 40 "$logfile" >&2

@@ -21,6 +21,10 @@ LaunchResult ProcessLauncher::launch(const std::vector<std::string>& argv) {
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
+#if ARBOOK_WEB
+    // A page starts no programs (wasm has no processes); the browser build opens URLs itself.
+    return {"cannot start " + argv.front() + ": the browser build starts no programs"};
+#else
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return {"cannot prepare to start " + argv.front()};
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -30,6 +34,7 @@ LaunchResult ProcessLauncher::launch(const std::vector<std::string>& argv) {
     if (rc != 0) return {"cannot start " + argv.front() + ": " + std::error_code(rc, std::generic_category()).message()};
     children_.push_back(pid);
     return {};
+#endif
 }
 
 void ProcessLauncher::reap() {

@@ -24,12 +24,27 @@ endif()
 # try_compile projects see the same prefix.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ARBOOK_WEB_PREFIX)
 
+# Emscripten's toolchain file asks emcc for its versions each time it is read, and CMake reads it
+# again for every configure check (try_compile): half a second per question. Asked once here, the
+# answers travel into the checks' projects with the prefix.
+if(NOT CMAKE_C_COMPILER_VERSION AND DEFINED ARBOOK_EMCC_CLANG_VERSION)
+  set(CMAKE_C_COMPILER_VERSION "${ARBOOK_EMCC_CLANG_VERSION}")
+  set(CMAKE_CXX_COMPILER_VERSION "${ARBOOK_EMCC_CLANG_VERSION}")
+endif()
+if(NOT EMSCRIPTEN_VERSION AND DEFINED ARBOOK_EMSCRIPTEN_VERSION)
+  set(EMSCRIPTEN_VERSION "${ARBOOK_EMSCRIPTEN_VERSION}")
+endif()
+
 if(DEFINED ENV{EMSCRIPTEN_ROOT})
   set(_arbook_emscripten_root "$ENV{EMSCRIPTEN_ROOT}")
 else()
   set(_arbook_emscripten_root /usr/share/emscripten)
 endif()
 include("${_arbook_emscripten_root}/cmake/Modules/Platform/Emscripten.cmake")
+
+set(ARBOOK_EMCC_CLANG_VERSION "${CMAKE_C_COMPILER_VERSION}")
+set(ARBOOK_EMSCRIPTEN_VERSION "${EMSCRIPTEN_VERSION}")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ARBOOK_EMCC_CLANG_VERSION ARBOOK_EMSCRIPTEN_VERSION)
 
 list(APPEND CMAKE_FIND_ROOT_PATH "${ARBOOK_WEB_PREFIX}")
 list(APPEND CMAKE_PREFIX_PATH "${ARBOOK_WEB_PREFIX}")

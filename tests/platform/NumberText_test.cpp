@@ -171,3 +171,49 @@ TEST(NumberText, ReadingTakesTheLongestNumberAndRefusesWhatIsNone) {
     EXPECT_EQ(std::from_chars(nanText.data(), nanText.data() + nanText.size(), nan).ptr, nanText.data() + 3);
     EXPECT_TRUE(std::isnan(nan));
 }
+
+// At the ends of the range: a subnormal is a value of the type and reads; a text whose value
+// rounds to zero or beyond the largest value is out of range and leaves the value untouched.
+TEST(NumberText, SubnormalsReadAndOnlyWhatTheTypeCannotHoldIsOutOfRange) {
+    const struct {
+        const char* text;
+        bool ok;
+        float value;
+    } floats[] = {
+        {"7.5767e-41", true, 7.5767e-41f},
+        {"1e-45", true, std::numeric_limits<float>::denorm_min()},
+        {"1.17549435e-38", true, std::numeric_limits<float>::min()},
+        {"0e-999", true, 0.0f},
+        {"1e-46", false, -1.0f},
+        {"1e39", false, -1.0f},
+    };
+    for (const auto& c : floats) {
+        SCOPED_TRACE(c.text);
+        float v = -1.0f;
+        const char* end = c.text + std::strlen(c.text);
+        const auto r = std::from_chars(c.text, end, v);
+        EXPECT_EQ(r.ec, c.ok ? std::errc() : std::errc::result_out_of_range);
+        EXPECT_EQ(r.ptr, end);
+        EXPECT_EQ(v, c.value);
+    }
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+    } doubles[] = {
+        {"4e-324", true, std::numeric_limits<double>::denorm_min()},
+        {"3e-324", true, std::numeric_limits<double>::denorm_min()},
+        {"2e-324", false, -1.0},
+        {"1e-400", false, -1.0},
+        {"1e309", false, -1.0},
+    };
+    for (const auto& c : doubles) {
+        SCOPED_TRACE(c.text);
+        double v = -1.0;
+        const char* end = c.text + std::strlen(c.text);
+        const auto r = std::from_chars(c.text, end, v);
+        EXPECT_EQ(r.ec, c.ok ? std::errc() : std::errc::result_out_of_range);
+        EXPECT_EQ(r.ptr, end);
+        EXPECT_EQ(v, c.value);
+    }
+}

@@ -69,6 +69,9 @@ TEST_F(SqliteStoreTest, RemoveAllSurvivesReopen) {
 }
 
 TEST_F(SqliteStoreTest, AnAcknowledgedWriteSurvivesAKilledProcess) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "wasm has no processes to fork and kill";
+#endif
     // The child writes and is killed at once: no destructor, no close, no flush by the library.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

@@ -114,11 +114,19 @@ async function runUnderNode(wasmDir, scenarios, files) {
   const createArbookPlay = require(path.join(wasmDir, 'arbook-play.js'));
   const wasmModule = await WebAssembly.compile(fs.readFileSync(path.join(wasmDir, 'arbook-play.wasm')));
   const loaded = new Map(files.map((rel) => [`${repo}/${rel}`, new Uint8Array(fs.readFileSync(path.join(repo, rel)))]));
+  // emscripten's node glue adds an uncaughtException and an unhandledRejection listener to the
+  // process for every instance; they hold the instance and its memory alive after its run, so the
+  // ones an instance added are removed once it has run.
+  const events = ['uncaughtException', 'unhandledRejection'];
   const results = [];
   for (const scenario of scenarios) {
+    const before = new Map(events.map((e) => [e, new Set(process.listeners(e))]));
     const started = performance.now();
     const r = await runScenario(createArbookPlay, { wasmModule, files: loaded, cwd: repo, args: [scenario] });
     results.push({ scenario, ...r, ms: performance.now() - started });
+    for (const e of events) {
+      for (const l of process.listeners(e)) if (!before.get(e).has(l)) process.removeListener(e, l);
+    }
   }
   return results;
 }

@@ -24,10 +24,13 @@ int main() {
     btRigidBody ball(btRigidBody::btRigidBodyConstructionInfo(1.0f, &ballMotion, &ballShape, inertia));
     world.addRigidBody(&ball);
 
-    // Half a second of free fall at 60 Hz: 10 - g t^2 / 2 = 8.77.
+    // Half a second of free fall in 30 steps of 1/60 s. Bullet integrates velocity before position
+    // (semi-implicit Euler), so after n steps y = 10 - g dt^2 n (n + 1) / 2 = 8.733 (the exact
+    // parabola would give 8.774).
     for (int i = 0; i < 30; ++i) world.stepSimulation(1.0f / 60, 1, 1.0f / 60);
     const float fallen = ball.getCenterOfMassPosition().y();
-    CHECK(std::fabs(fallen - 8.774f) < 0.05f, "after 0.5 s the sphere is at %.3f", fallen);
+    const float expected = 10.0f - 9.81f * (30 * 31 / 2) / (60.0f * 60.0f);
+    CHECK(std::fabs(fallen - expected) < 0.002f, "after 0.5 s the sphere is at %.4f, not %.4f", fallen, expected);
 
     for (int i = 0; i < 600; ++i) world.stepSimulation(1.0f / 60, 1, 1.0f / 60);
     const btVector3 rest = ball.getCenterOfMassPosition();

@@ -16,9 +16,14 @@ cv::Mat texturedPicture() {
     cv::Mat img(480, 640, CV_8UC1, cv::Scalar(128));
     cv::RNG rng(12345);
     for (int i = 0; i < 300; ++i) {
-        const cv::Point p(rng.uniform(0, 640), rng.uniform(0, 480));
+        // One draw per statement: the order of evaluation of function arguments differs between
+        // compilers, and the picture must be the same everywhere.
+        const int x = rng.uniform(0, 640);
+        const int y = rng.uniform(0, 480);
         const int r = rng.uniform(4, 30);
-        const cv::Scalar colour(rng.uniform(0, 256));
+        const int shade = rng.uniform(0, 256);
+        const cv::Point p(x, y);
+        const cv::Scalar colour(shade);
         if (i % 3 == 0) cv::circle(img, p, r, colour, cv::FILLED);
         else if (i % 3 == 1) cv::rectangle(img, p, p + cv::Point(r, r / 2 + 3), colour, cv::FILLED);
         else cv::line(img, p, p + cv::Point(r * 2, -r), colour, 2);
@@ -68,7 +73,14 @@ int main() {
     cv::perspectiveTransform(corners, got, found);
     double worst = 0;
     for (size_t i = 0; i < corners.size(); ++i) worst = std::max(worst, cv::norm(expected[i] - got[i]));
-    CHECK(worst < 2.0, "homography corners off by %.2f px", worst);
+    // ORB's key points on coarse pyramid levels are a few pixels coarse, and the page's corners are
+    // extrapolated from them: native builds land within 4 px here. A wrong homography is off by
+    // tens of pixels at least.
+    int kept = 0;
+    for (const unsigned char v : inliers) kept += v;
+    CHECK(kept * 10 > static_cast<int>(from.size()) * 6, "only %d of %zu matches fit the homography", kept,
+          from.size());
+    CHECK(worst < 6.0, "homography corners off by %.2f px", worst);
 
     // Pose from the page's corners (calib3d): the camera must sit in front of the page.
     const cv::Matx33d camera(600, 0, 320, 0, 600, 240, 0, 0, 1);
@@ -110,6 +122,6 @@ int main() {
     }
     CHECK(caught, "no cv::Exception for mismatched sizes");
 
-    std::printf("ok opencv %s: %zu/%zu key points, %zu matches, corners within %.2f px, %d/%zu flow points\n",
-                CV_VERSION, kpPage.size(), kpView.size(), from.size(), worst, good, points.size());
+    std::printf("ok opencv %s: %zu/%zu key points, %d of %zu matches fit, corners within %.2f px, %d/%zu flow points\n",
+                CV_VERSION, kpPage.size(), kpView.size(), kept, from.size(), worst, good, points.size());
 }
