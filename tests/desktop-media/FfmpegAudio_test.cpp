@@ -219,8 +219,9 @@ TEST(FfmpegAudioOutputTest, TheDeviceCallbackMixesTheVoices) {
         ASSERT_TRUE(v);
         v->setLoop(true);
         v->play();
-        // The callback, not the frame loop, moves the voice on.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // The callback, not the frame loop, moves the voice on; the deadline only stops a dead device
+        // from hanging the suite.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (v->position() < 0.1 && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_GE(v->position(), 0.1);

@@ -6,7 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -27,19 +31,20 @@ struct Running {
     std::unique_ptr<LoopbackHttpServer> server;
 };
 
+std::filesystem::path freshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "arbook-devservice-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
 class DevServiceTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("arbook-devservice-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A folder of its own (mkdtemp), so two runs of the suite at once never share a database.
+    std::filesystem::path dir = freshFolder();
     App app;
     CurlHttpClient* curl = &static_cast<CurlHttpClient&>(installHttpClient(app, std::make_unique<CurlHttpClient>(app.log())));
 
-    void SetUp() override {
-        curl->reportTo(app.workInFlight());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
+    void SetUp() override { curl->reportTo(app.workInFlight()); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     Running start() {

@@ -111,8 +111,10 @@ TEST(ProcessLauncher, StartsWithoutWaitingAndReapsWithoutBlocking) {
     ASSERT_TRUE(launcher.launch({"true"}).ok());
     ASSERT_TRUE(launcher.launch({"sleep", "0.01"}).ok());
     EXPECT_EQ(launcher.running(), 2u);
-    // reap() never blocks: call it as a frame loop would until both have exited.
-    for (int frame = 0; frame < 20000 && launcher.running() > 0; ++frame) {
+    // reap() never blocks: call it as a frame loop would until both have exited. The deadline only
+    // keeps a broken reap from hanging the suite; a loaded machine is far inside it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (launcher.running() > 0 && std::chrono::steady_clock::now() < deadline) {
         launcher.reap();
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

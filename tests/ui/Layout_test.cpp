@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "UiTestSupport.h"
 #include "platform/Screen.h"
 #include "platform/ui/UiTree.h"
@@ -219,4 +221,59 @@ TEST_F(LayoutTest, HitTestFollowsTheScreenAtOnce) {
     Screen::of(app).setSize(1600, 600);  // expand: factor 2
     EXPECT_EQ(UiTree::hitTest(app, {350, 150}), nullptr);
     EXPECT_EQ(UiTree::hitTest(app, {1100, 300}), &button);
+}
+
+// The book's screen is 400x300; the canvas matches width and height halfway (log blend), so a
+// 1200x300 window draws at factor sqrt(3 * 1) = 1.732 and the screen is 692.8x173.2 layout pixels.
+TEST_F(LayoutTest, AnchorsKeepTheirDistanceFromTheParentsEdges) {
+    auto& canvas = *canvasNode->getComponent<Canvas>();
+    canvas.screenMatchMode = CanvasMatchMode::MatchWidthOrHeight;
+    canvas.matchWidthOrHeight = 0.5f;
+    const struct {
+        const char* name;
+        Vec2 anchor;
+        Vec2 offset;   // layout pixels from the anchor point
+        Vec2 at400;    // the pivot on the book's own 400x300 screen (factor 1)
+    } cases[] = {
+        {"unset: the centre, as before", {-1, -1}, {10, -20}, {210, 130}},
+        {"top edge", {0.5f, 1}, {0, -30}, {200, 270}},
+        {"bottom left corner", {0, 0}, {40, 25}, {40, 25}},
+        {"right edge, centre height", {1, 0.5f}, {-50, 0}, {350, 150}},
+        {"x only: the y stays at the centre", {0, -1}, {40, 10}, {40, 160}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& e = element(c.name, c.offset, {20, 20});
+        auto& rt = *e.getComponent<RectTransform>();
+        rt.anchor = c.anchor;
+        Screen::of(app).setSize(400, 300);
+        expectNear(RectTransform::frameOf(e).origin, c.at400);
+        // On a wide, low window the anchor point moves with the screen's edges; the offset scales.
+        Screen::of(app).setSize(1200, 300);
+        const float s = RectTransform::frameOf(e).scale;
+        ASSERT_NEAR(s, std::sqrt(3.0f), 1e-4f);
+        const Vec2 screen{1200, 300};
+        const Vec2 point{c.anchor.x < 0 ? 600.0f : c.anchor.x * screen.x, c.anchor.y < 0 ? 150.0f : c.anchor.y * screen.y};
+        expectNear(RectTransform::frameOf(e).origin, point + c.offset * s, 1e-2f);
+        // Hit-testing and screen positions follow the same point.
+        EXPECT_EQ(UiTree::hitTest(app, point + c.offset * s), &e);
+        rt.setScreenPosition(point + Vec2(5, 5));
+        expectNear(rt.anchoredPosition, Vec2(5, 5) / s, 1e-3f);
+        rt.anchoredPosition = c.offset;
+        e.setActive(false);
+    }
+}
+
+TEST_F(LayoutTest, AnchorsOfANestedElementUseItsParentsRectangle) {
+    // A 200x100 panel with its pivot at its bottom-left corner, at the screen's centre (200, 150).
+    Node& panel = element("panel", {0, 0}, {200, 100});
+    panel.getComponent<RectTransform>()->pivot = {0, 0};
+    Node& child = element("child", {-10, -10}, {20, 20}, &panel);
+    auto& rt = *child.getComponent<RectTransform>();
+    expectNear(RectTransform::frameOf(child).origin, {190, 140});  // from the panel's pivot
+    rt.anchor = {1, 1};                                          // from its top-right corner
+    expectNear(RectTransform::frameOf(child).origin, {390, 240});
+    // A turned parent turns the anchor offset with it.
+    panel.getComponent<RectTransform>()->rotation = 90;
+    expectNear(RectTransform::frameOf(child).origin, {200 - 90, 150 + 190});
 }

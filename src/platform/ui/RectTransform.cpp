@@ -13,7 +13,10 @@ namespace arbook {
 ARBOOK_REGISTER(RectTransform) {
     type.about("where a UI element lies on the screen: its rectangle relative to its parent's");
     type.field("anchoredPosition", &RectTransform::anchoredPosition,
-               "the pivot's offset from the parent's anchor point, pixels")
+               "the pivot's offset from the anchor point, pixels")
+        .field("anchor", &RectTransform::anchor,
+               "the anchor point as a fraction of the parent's rectangle from its bottom-left corner ((0.5, 1) the "
+               "middle of its top edge); a part below 0: the parent's pivot on that axis")
         .field("size", &RectTransform::size, "width and height, pixels")
         .field("pivot", &RectTransform::pivot,
                "the point of the rectangle that anchoredPosition places, from (0, 0) bottom left to (1, 1) "
@@ -60,7 +63,7 @@ ScreenFrame walk(const Node& node, bool includeNode) {
             }
         }
         if (const auto* rt = n->getComponent<RectTransform>()) {
-            f = f.child(rt->anchoredPosition, rt->size, rt->pivot, rt->rotation);
+            f = rt->placeIn(f);
         }
     }
     // A root canvas covers the screen even when asked about its own parent frame.
@@ -75,9 +78,18 @@ ScreenFrame RectTransform::frameOf(const Node& node) { return walk(node, true); 
 
 ScreenFrame RectTransform::parentFrameOf(const Node& node) { return walk(node, false); }
 
+Vec2 RectTransform::anchorOffset(const ScreenFrame& parent) const {
+    const Vec2 at = parent.pointAt(anchor);
+    return {anchor.x < 0 ? 0.0f : at.x, anchor.y < 0 ? 0.0f : at.y};
+}
+
+ScreenFrame RectTransform::placeIn(const ScreenFrame& parent) const {
+    return parent.child(anchoredPosition, size, pivot, rotation, anchorOffset(parent));
+}
+
 void RectTransform::setScreenPosition(Vec2 screen) {
     const ScreenFrame parent = parentFrameOf(node());
-    anchoredPosition = parent.toLocal(screen) / parent.scale;
+    anchoredPosition = (parent.toLocal(screen) - anchorOffset(parent)) / parent.scale;
 }
 
 void RectTransform::setScreenRotation(float degrees) { rotation = degrees - parentFrameOf(node()).rotation; }

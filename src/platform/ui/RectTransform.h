@@ -2,9 +2,11 @@
 // Where a UI element lies on the screen: a rectangle placed relative to its parent's rectangle.
 //
 // Layout (see README.md in this directory):
-// - The element's pivot lies `anchoredPosition` pixels from the pivot of its parent's rectangle,
-//   along the parent's (possibly turned) axes; the rectangle has `size` and is turned by `rotation`
-//   degrees counter-clockwise more than its parent.
+// - The element's pivot lies `anchoredPosition` pixels from its anchor point along the parent's
+//   (possibly turned) axes; the rectangle has `size` and is turned by `rotation` degrees
+//   counter-clockwise more than its parent. The anchor point is the parent's pivot, or, on each axis
+//   where `anchor` is 0 or more, the point at that fraction of the parent's rectangle (so an element
+//   anchored to its parent's top edge keeps its distance from that edge on screens of any shape).
 // - The parent's rectangle is that of the nearest ancestor node with a RectTransform; a node without
 //   one passes its parent's rectangle through. Above everything is the screen, pivot at its centre.
 // - A root canvas (a node with a Canvas and no Canvas above it) always covers the whole screen; a
@@ -26,7 +28,10 @@ class Settings;
 
 class RectTransform : public Component {
 public:
-    Vec2 anchoredPosition{0, 0};  // offset of the pivot from the parent's pivot, in the parent's axes
+    Vec2 anchoredPosition{0, 0};  // offset of the pivot from the anchor point, in the parent's axes
+    // The anchor point as a fraction of the parent's rectangle from its bottom-left corner ((0.5, 1)
+    // the middle of its top edge); a part below 0 (the default): the parent's pivot on that axis.
+    Vec2 anchor{-1, -1};
     Vec2 size{100, 100};          // width and height in pixels
     Vec2 pivot{0.5f, 0.5f};       // the pivot as a fraction of the size, from the bottom-left corner
     float rotation = 0;           // degrees, counter-clockwise, relative to the parent
@@ -42,6 +47,11 @@ public:
     static ScreenFrame frameOf(const Node& node);
     // The rectangle that a RectTransform on `node` would be placed in.
     static ScreenFrame parentFrameOf(const Node& node);
+
+    // This element's rectangle when its parent's rectangle is `parent`.
+    ScreenFrame placeIn(const ScreenFrame& parent) const;
+    // Local offset, in screen pixels, from the parent's pivot to this element's anchor point.
+    Vec2 anchorOffset(const ScreenFrame& parent) const;
 
     // This element's rectangle on the screen now.
     ScreenFrame frame() const { return frameOf(node()); }

@@ -27,15 +27,18 @@ ScreenFrame ScreenFrame::screen(Vec2 screenSize) {
     return f;
 }
 
-ScreenFrame ScreenFrame::child(Vec2 anchored, Vec2 childSize, Vec2 childPivot, float childRotation) const {
+ScreenFrame ScreenFrame::child(Vec2 anchored, Vec2 childSize, Vec2 childPivot, float childRotation,
+                               Vec2 anchorOffset) const {
     ScreenFrame f;
-    f.origin = toScreen(anchored * scale);
+    f.origin = toScreen(anchorOffset + anchored * scale);
     f.rotation = rotation + childRotation;
     f.size = childSize * scale;
     f.pivot = childPivot;
     f.scale = scale;
     return f;
 }
+
+Vec2 ScreenFrame::pointAt(Vec2 fraction) const { return (fraction - pivot) * glm::max(size, Vec2(0, 0)); }
 
 Vec2 ScreenFrame::directionToScreen(Vec2 v) const {
     const Vec2 cs = cosSinDegrees(rotation);

@@ -26,8 +26,13 @@ struct ScreenFrame {
     static ScreenFrame screen(Vec2 screenSize);
 
     // The frame of a child whose pivot lies `anchored` layout pixels from this pivot along this
-    // frame's axes, `childSize` layout pixels big, and turned by `rotation` more than this frame.
-    ScreenFrame child(Vec2 anchored, Vec2 childSize, Vec2 childPivot, float childRotation) const;
+    // frame's axes (plus `anchorOffset` local screen pixels: from the pivot to the point of this
+    // rectangle the child is anchored to), `childSize` layout pixels big, and turned by `rotation`
+    // more than this frame.
+    ScreenFrame child(Vec2 anchored, Vec2 childSize, Vec2 childPivot, float childRotation,
+                      Vec2 anchorOffset = {0, 0}) const;
+    // Local offset from the pivot to the point at `fraction` of the size from the bottom-left corner.
+    Vec2 pointAt(Vec2 fraction) const;
 
     // Local offset from the pivot to a screen point, and back.
     Vec2 toScreen(Vec2 local) const;

@@ -33,7 +33,7 @@ void collect(Node& n, const ScreenFrame& parent, float alpha, bool rays, bool is
     }
     ScreenFrame f = parent;
     if (!isRoot) {
-        if (const auto* rt = n.getComponent<RectTransform>()) f = parent.child(rt->anchoredPosition, rt->size, rt->pivot, rt->rotation);
+        if (const auto* rt = n.getComponent<RectTransform>()) f = rt->placeIn(parent);
     }
     for (auto* g : n.getComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
