@@ -23,9 +23,17 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/.." && pwd)
 cache=${ARBOOK_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/arbook-web}
 threads=${ARBOOK_WEB_THREADS:-0}
-if [ "$threads" = 1 ]; then variant=mt; prefix=$cache/prefix-mt; else variant=st; prefix=$cache/prefix; fi
+case "$threads" in
+  0) variant=st; prefix=$cache/prefix ;;
+  1) variant=mt; prefix=$cache/prefix-mt ;;
+  *) echo "web-deps: ARBOOK_WEB_THREADS must be 0 or 1, not '$threads'" >&2; exit 2 ;;
+esac
 cpus=$(nproc 2>/dev/null || echo 2)
 jobs=${ARBOOK_WEB_JOBS:-$((cpus < 5 ? cpus : 5))}
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "web-deps: ARBOOK_WEB_JOBS must be a positive whole number, not '$jobs'" >&2
+  exit 2
+fi
 
 mode=build
 update=0
@@ -46,7 +54,7 @@ die() { echo "web-deps: error: $*" >&2; exit 1; }
 # Everything except the final prefix line goes to stderr.
 exec 3>&1 1>&2
 
-for tool in emcc em++ emar node cmake ninja apt-get apt-cache dpkg-source sha256sum; do
+for tool in emcc em++ emar node cmake ninja make gcc tclsh apt-get apt-cache dpkg-source sha256sum; do
   command -v "$tool" >/dev/null || die "'$tool' is missing: run 'bash scripts/install-web-deps.sh' as root"
 done
 
@@ -481,14 +489,15 @@ build_library() {
   uninstall_library "$name"
   rm -rf "$build" "$stage" && mkdir -p "$build" "$stage"
   log "building $name (${lib_pkg[$name]} ${lib_version[$name]}) with $jobs job(s); log: $logfile"
-  local start=$SECONDS rc
+  local rc cost TIMEFORMAT='%R %U %S'
   set +e
-  (
+  # The time keyword reports the recipe's wall-clock and CPU seconds (its child processes included).
+  cost=$( { time { (
     set -euo pipefail
     cd "$build"
     src=${lib_src[$name]}
     "recipe_$name"
-  ) >"$logfile" 2>&1
+  ) >"$logfile" 2>&1; }; } 2>&1 )
   rc=$?
   set -e
   if [ "$rc" -ne 0 ]; then
@@ -499,9 +508,13 @@ build_library() {
   (cd "$stage$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort) >"$prefix/.stamps/$name.files"
   cp -a "$stage$prefix/." "$prefix/"
   printf '%s\n' "${lib_stamp[$name]}" >"$prefix/.stamps/$name"
-  local took=$((SECONDS - start))
-  echo "$name $took s, $jobs job(s)" >>"$cache/logs/times-$variant.txt"
-  log "built $name in $took s"
+  local real user sys
+  read -r real user sys <<<"$cost"
+  local cpu
+  cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", u + s }')
+  echo "$name ${real%.*} s, $cpu CPU-s, $jobs job(s), load $(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo ?)" \
+    >>"$cache/logs/times-$variant.txt"
+  log "built $name in ${real%.*} s ($cpu CPU-s)"
   # The unpacked source goes too (the downloaded package stays): it is most of the cache's size.
   rm -rf "$build" "$stage" "${lib_src[$name]}"
 }
