@@ -3,6 +3,7 @@
 // played by the page's media elements, the fake camera's pictures.
 //
 //   node tests/web/browser/backends-test.mjs --arbook build/test/app/arbook --site build/web/site-backends-check
+import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { cameraFile, launchBrowser, serveWeb } from '../camera/browser.mjs';
@@ -28,6 +29,12 @@ async function run(context, url, log) {
   return result;
 }
 
+// What the page's video element must report for the H.264 file it plays: the file's own length and
+// picture size, read with ffprobe, so the check follows the file when the video is remade.
+const video = join(options.book, 'media/camera/demo-camera.mp4');
+const [videoWidth, videoHeight, videoSeconds] = execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0',
+  '-show_entries', 'stream=width,height:format=duration', '-of', 'default=noprint_wrappers=1:nokey=1', video])
+  .toString().trim().split(/\s+/).map(Number);
 const y4m = cameraFile(join(options.book, 'media/camera/demo-camera.mp4'), 2, resolve(options.out, 'camera-2s.y4m'));
 const server = await serveWeb(options.arbook, options.book, options.site);
 const browser = await launchBrowser({ camera: y4m });
@@ -51,11 +58,12 @@ try {
 
   const m = c.media;
   check(m.missingRefused && m.missingError === 'file not found', 'a missing sound is refused by name', m);
-  check(Math.abs(m.videoLength - 20) < 0.1, 'the H.264 video\'s length is the file\'s (20 s)', m);
+  check(Math.abs(m.videoLength - videoSeconds) < 0.1, `the H.264 video's length is the file's (${videoSeconds} s)`, m);
   check(m.unplayableReported === true, 'an MPEG-4 Part 2 video, which browsers do not play, is reported in the log', m);
   check(Math.abs(m.soundLength - 1) < 0.05, 'the sound\'s length is the file\'s (1 s)', m);
-  check(Array.isArray(m.picture) && m.picture[0] === 640 && m.picture[1] === 480 && m.picture[2] === 640 * 480 * 4,
-        'the video\'s picture is taken at its size (640x480 RGBA)', m);
+  check(Array.isArray(m.picture) && m.picture[0] === videoWidth && m.picture[1] === videoHeight &&
+        m.picture[2] === videoWidth * videoHeight * 4,
+        `the video's picture is taken at its size (${videoWidth}x${videoHeight} RGBA)`, m);
 
   check(c.camera.ended === false && Array.isArray(c.camera.picture) && c.camera.picture[0] === 640 &&
         c.camera.picture[1] === 480 && c.camera.picture[2] === 3, 'the fake camera gives 640x480 BGR pictures', c.camera);
