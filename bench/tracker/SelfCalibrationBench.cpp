@@ -61,13 +61,7 @@ cv::Matx33d pageAt(double seconds, cv::Size frame, cv::Size page) {
     const double z = focal * ph / (0.5 * H);
     const double dx = 0.12 * H * std::sin(2 * kPi * moving / 3.7), dy = 0.08 * H * std::sin(2 * kPi * moving / 2.9);
     const cv::Vec3d t(dx * z / focal, dy * z / focal, z);
-    const cv::Matx33d k(focal, 0, (W - 1) / 2, 0, focal, (H - 1) / 2, 0, 0, 1);
-    const double sx = pw / page.width, sy = ph / page.height;
-    const cv::Vec3d c0(r(0, 0), r(1, 0), r(2, 0)), c1(r(0, 1), r(1, 1), r(2, 1));
-    const cv::Vec3d origin = t - c0 * (pw / 2) - c1 * (ph / 2);
-    const cv::Matx33d m(c0[0] * sx, c1[0] * sy, origin[0], c0[1] * sx, c1[1] * sy, origin[1], c0[2] * sx, c1[2] * sy, origin[2]);
-    const cv::Matx33d h = k * m;
-    return h * (1.0 / h(2, 2));
+    return pageHomography(r, t, focal, W, H, pw, ph, page);
 }
 
 // The page's corners where the pose and the intrinsics in use put them: where its content is drawn.

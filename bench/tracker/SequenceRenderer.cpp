@@ -160,11 +160,16 @@ cv::Matx33d SequenceRenderer::homographyAt(int index) const {
     const double roll = radians(c.rollDeg + c.rollSweepDeg * u + (c.stillOnly ? 0 : 4 * std::sin(2 * kPi * 0.5 * u)));
     const cv::Matx33d r = rotationZ(roll) * rotationY(yaw) * rotationX(tilt);
     const cv::Vec3d t(dx * z / focal, dy * z / focal, z);
+    return pageHomography(r, t, focal, W, H, pw, ph, page_.size());
+}
+
+cv::Matx33d pageHomography(const cv::Matx33d& r, const cv::Vec3d& t, double focal, double W, double H,
+                           double printedWidth, double printedHeight, cv::Size pageSize) {
     const cv::Matx33d k(focal, 0, (W - 1) / 2, 0, focal, (H - 1) / 2, 0, 0, 1);
     // Page pixel (x, y) -> page point ((x/w - 0.5) pw, (y/h - 0.5) ph, 0) -> camera.
-    const double sx = pw / page_.cols, sy = ph / page_.rows;
+    const double sx = printedWidth / pageSize.width, sy = printedHeight / pageSize.height;
     const cv::Vec3d c0(r(0, 0), r(1, 0), r(2, 0)), c1(r(0, 1), r(1, 1), r(2, 1));
-    const cv::Vec3d origin = t - c0 * (pw / 2) - c1 * (ph / 2);
+    const cv::Vec3d origin = t - c0 * (printedWidth / 2) - c1 * (printedHeight / 2);
     const cv::Matx33d m(c0[0] * sx, c1[0] * sy, origin[0], c0[1] * sx, c1[1] * sy, origin[1], c0[2] * sx, c1[2] * sy, origin[2]);
     const cv::Matx33d h = k * m;
     return h * (1.0 / h(2, 2));

@@ -56,6 +56,12 @@ std::array<cv::Point2d, 4> pageCorners(const cv::Matx33d& homography, cv::Size p
 // Share of the area of the convex quad `corners` inside a frame of `frameSize`.
 double visibleShare(const std::array<cv::Point2d, 4>& corners, cv::Size frameSize);
 
+// The homography from a page picture of `pageSize` pixels, printed `printedWidth` x `printedHeight`
+// and centred at `t` with rotation `r` in the camera, into a W x H frame of focal length `focal`
+// (principal point at the centre), normalised so that its (2, 2) is 1.
+cv::Matx33d pageHomography(const cv::Matx33d& r, const cv::Vec3d& t, double focal, double W, double H,
+                           double printedWidth, double printedHeight, cv::Size pageSize);
+
 // Renders `page` into `frame` through `homography` (page corners at 0 and the page size), shrinking
 // the page first where the view minifies it so that it does not alias.
 void warpPage(const cv::Mat& page, const cv::Matx33d& homography, cv::Mat& frame);
