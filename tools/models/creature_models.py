@@ -1,6 +1,6 @@
 """The tap game's targets, built from ellipsoids and cones (glTF axes; the app negates X on loading):
 
-  hedgehog.gltf  a hedgehog seen from the side, about 1.9 long and 1.3 high, centred on its node, its
+  hedgehog.gltf  a hedgehog seen from the side, about 1.8 long and 1.2 high, centred on its node, its
                  snout towards the file's -X (the scene's +X, the way it walks), spines on its back
   stone.gltf     a lumpy grey stone about 1.5 across, centred on its node
 
@@ -128,9 +128,15 @@ def hedgehog():
                 out = unit((p[0] / body_radii[0] ** 2 + 0.6, p[1] / body_radii[1] ** 2, p[2] / body_radii[2] ** 2))
                 bases.append((centre, out))
     parts.append(("Spines", cones(bases, 0.32, 0.06), matte("Spines", (0.27, 0.19, 0.12, 1))))
-    for name, mesh, material in parts:
-        # Standing on y = 0 as built; lowered so that the node is at the middle of its height.
-        g.node({"name": name, "mesh": g.mesh(*placed(mesh, (0.0, -0.62, 0.0)), material)})
+    # Built standing on y = 0; moved so that the node is at the middle of its box and shrunk to lie
+    # within a unit of it, as every model of the book does.
+    points = [q for _, mesh, _ in parts for q in mesh[0]]
+    middle = [(min(q[k] for q in points) + max(q[k] for q in points)) / 2 for k in range(3)]
+    reach = max(math.sqrt(sum((q[k] - middle[k]) ** 2 for k in range(3))) for q in points)
+    shrink = 0.98 / reach
+    for name, (positions, normals, uvs, indices), material in parts:
+        fitted = [tuple(round((q[k] - middle[k]) * shrink, 6) for k in range(3)) for q in positions]
+        g.node({"name": name, "mesh": g.mesh(fitted, normals, uvs, indices, material)})
     return g.text()
 
 
