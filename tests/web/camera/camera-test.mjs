@@ -9,7 +9,7 @@
 // broken build ends the test instead of hanging it; nothing is retried and no time is asserted.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { cameraFile, launchBrowser, openApp, probe, serveWeb } from './browser.mjs';
+import { launchBrowser, openApp, probe, serveWeb, stillCameraFile } from './browser.mjs';
 import { decodePng } from './png.mjs';
 
 const options = { arbook: 'build/test/app/arbook', site: 'build/web/site', book: 'books/demo', out: 'build/web/camera-test' };
@@ -53,7 +53,7 @@ function share(image, x, y, r, test) {
 async function arScene(context, url, log) {
   const page = await openApp(context, `${url}/?scene=AR`, log);
   // The page followed ("Tracked") for ten frames in a row with its content's centre well inside the
-  // canvas, not at its first sighting (whose pose is rough) nor while it comes in at an edge. Held in
+  // canvas, not at its first sighting (whose pose is rough). Held in
   // the same turn of the page's script that sees it, so that the probe and the screenshot below are
   // of that very frame.
   const found = await page.waitForFunction(() => {
@@ -133,7 +133,9 @@ async function lessonByTaps(context, url, log) {
   await page.close();
 }
 
-const y4m = cameraFile(join(options.book, 'media/camera/demo-camera.mp4'), 8, resolve(options.out, 'demo-camera.y4m'));
+// The camera holds page12 in full view (the demo video's picture at 3 s): a moving picture would make
+// what the tracker sees depend on how many pictures the browser takes, that is on the machine's speed.
+const y4m = stillCameraFile(join(options.book, 'media/camera/demo-camera.mp4'), 3, resolve(options.out, 'demo-camera-still.y4m'));
 const server = await serveWeb(options.arbook, options.book, options.site);
 // Landscape, as a phone is held over a book: the camera's 4:3 picture is cropped at its top and bottom
 // only, so the page stays on the canvas as it moves across the picture.
