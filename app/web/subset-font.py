@@ -52,9 +52,9 @@ def main():
     wanted = {c for c in wanted if ord(c) >= 0x20 and c != "\ufffd"}
 
     font = TTFont(args.font, fontNumber=args.index, lazy=False, recalcTimestamp=False)
-    has = set(font.getBestCmap())
+    has = set(font.getBestCmap() or {})
     for earlier in args.covered_by:
-        has -= set(TTFont(earlier, fontNumber=0, lazy=True).getBestCmap())
+        has -= set(TTFont(earlier, fontNumber=0, lazy=True).getBestCmap() or {})
     keep = sorted(ord(c) for c in wanted if ord(c) in has)
 
     options = subset.Options()
@@ -71,7 +71,8 @@ def main():
     font.save(partial, reorderTables=True)
     font.close()
 
-    kept = set(TTFont(partial).getBestCmap())
+    # With no character to keep, the cut font has no character map at all.
+    kept = set(TTFont(partial).getBestCmap() or {})
     lost = [chr(c) for c in keep if c not in kept]
     if lost:
         os.remove(partial)
