@@ -60,9 +60,22 @@ public:
     // Widest image those slices search (a larger frame is scaled down for them).
     static constexpr int kSliceSide = 640;
     // A followed page that has moved more than kAnchorMovePixels (a corner) since it was last detected
-    // is detected again after kAnchorFrames frames, against drift.
+    // or aligned with its picture is detected again after kAnchorFrames frames, against drift.
     static constexpr std::uint64_t kAnchorFrames = 10;
     static constexpr double kAnchorMovePixels = 8.0;
+    // A Limited page (its picture not confirming it, blur, few points) is detected again on the next
+    // slices; once kQuickRetries of those found it where it is followed, on a slice every
+    // kRetryFrames frames only while it stays Limited: detections that keep finding it where it is
+    // followed change nothing, and each costs several frames' following. (A page in doubt is
+    // detected again on every slice.)
+    static constexpr int kQuickRetries = 2;
+    static constexpr std::uint64_t kRetryFrames = 12;
+    // A full alignment of a followed page whose pixels did not match the frame's (correlation below
+    // kSeenCorrelation) while at least kSteadyAgreement of its points agreed is tried again only
+    // after this many frames; the quick look runs on every frame. Under a cover or a highlight it
+    // fails frame after frame, at the cost of several quick ones, while the flow is sound.
+    static constexpr std::uint64_t kFullAlignRetryFrames = 6;
+    static constexpr double kSteadyAgreement = 0.8;
     // Farthest (a corner, pixels) such a detection may put the page from where it is followed.
     static constexpr double kAnchorFixPixels = 12.0;
     // A detection that disagrees with the followed pose puts the pose in doubt when fewer than
@@ -116,14 +129,17 @@ private:
         bool doubtful = false;     // its points disagreed, or a detection did, since it was last detected near where it is followed
         bool unconfirmed = false;  // detected, but the page's pixels have not confirmed the pose yet
         bool refine = false;       // found from part of the page only: worth detecting again once in view
-        std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) of the page
+        int retries = 0;                // detections since the page was last Limited-free
+        std::uint64_t retryAt = 0;      // frame from which a Limited page may be detected again
+        std::uint64_t fullAlignAt = 0;  // frame from which a full alignment may be tried again
+        std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) or alignment of the page
         std::array<cv::Point2d, 4> anchorCorners{};  // its corners then
     };
     TrackerStatus followedStatus(std::size_t target, const FlowPyramid& pyramid);
     // The page `target` aligned with the frame of `pyramid` near `guess`, when the dataset has its
     // picture and the alignment settles; nullopt otherwise. (`near`: see PageAligner::align.)
     std::optional<PageAlignment> alignPage(std::size_t target, const FlowPyramid& pyramid, const cv::Matx33d& guess, bool near = false);
-    // Laplacian variance of the page's outline on the pyramid's half-size level.
+    // Laplacian variance of the page's outline on the pyramid's half-size level, over its mean grey squared.
     double sharpness(std::size_t target, const FlowPyramid& pyramid) const;
     // Whether the followed page `target` has moved since it was last detected.
     bool movedSinceAnchor(std::size_t target) const;
