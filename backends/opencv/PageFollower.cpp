@@ -122,9 +122,6 @@ bool PageFollower::follow(const FlowPyramid& previous, const FlowPyramid& curren
     std::vector<unsigned char> ok;
     std::vector<float> err;
     const cv::Size window(kWindow, kWindow);
-    // Ten iterations a level: a point that has not settled by then (the light changed under it, it
-    // slid off its texture) is dropped by the checks below anyway, and twenty made such frames cost
-    // several normal ones.
     const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03);
     cv::calcOpticalFlowPyrLK(previous.levels, current.levels, framePoints_, next, ok, err, window, kLevels, stop);
     std::vector<cv::Point2f> page, frame, from;
