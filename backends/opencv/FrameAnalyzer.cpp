@@ -174,9 +174,6 @@ void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat
             }
             continue;
         }
-        // A Limited page found again where it is followed: the detection changed little. After a few
-        // such, it is detected again only now and then while it stays Limited.
-        if (wasFollowed && t.degraded && !far && ++t.retries >= kQuickRetries) t.retryAt = frameNumber_ + kRetryFrames;
         t.follower.start(d, gray, targets[i].imageSize);
         if (!t.follower.active()) continue;
         if (aligned) t.follower.rebase(d.homography, kKeepPixels);
@@ -214,9 +211,8 @@ std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const
         // since it was last detected is detected again: points added while following take their page
         // places from the pose of the time, so small errors add up as the page turns or slides. (A page
         // at rest does not drift, and is left alone: a fresh detection would only make it jump.)
-        const bool retry = t.degraded && (t.doubtful || frameNumber_ >= t.retryAt);
         degraded[i] = w && t.follower.active() &&
-                      (retry || (t.refine && !partlyOut(projectCorners(t.follower.homography(), targets[i].imageSize), gray.size())) ||
+                      (t.degraded || (t.refine && !partlyOut(projectCorners(t.follower.homography(), targets[i].imageSize), gray.size())) ||
                        (frameNumber_ >= t.anchoredAt + kAnchorFrames && movedSinceAnchor(i)));
     }
     const bool anyLost = std::find(lost.begin(), lost.end(), true) != lost.end();
@@ -322,10 +318,9 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
                     if (frameNumber_ >= t.fullAlignAt) {
                         a = alignPage(i, pyramid, t.follower.homography(), false);
                         moved = a ? farthestCorner(a->homography, t.follower.homography(), targets[i].imageSize) : -1;
-                        // One whose pixels do not match anywhere near (covered, glared) while the points
-                        // agree waits a while; otherwise it is tried on every frame.
-                        const bool unmatched = !a || a->correlation < kSeenCorrelation;
-                        t.fullAlignAt = unmatched && t.follower.agreement() >= kSteadyAgreement ? frameNumber_ + kFullAlignRetryFrames : 0;
+                        // One whose pixels do not match anywhere near (covered, glared) waits a while;
+                        // one that settles, near or far, is tried again on the next frame.
+                        t.fullAlignAt = !a || a->correlation < kSeenCorrelation ? frameNumber_ + kFullAlignRetryFrames : 0;
                     }
                 }
                 if (a && a->correlation >= kSeenCorrelation) {
@@ -345,7 +340,6 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
             status[i] = followedStatus(i, pyramid);
             if (t.unconfirmed) status[i] = TrackerStatus::Limited;
             t.degraded = status[i] == TrackerStatus::Limited;
-            if (!t.degraded) t.retries = 0;
         } else {
             t.follower.stop();
         }

@@ -63,19 +63,6 @@ public:
     // or aligned with its picture is detected again after kAnchorFrames frames, against drift.
     static constexpr std::uint64_t kAnchorFrames = 10;
     static constexpr double kAnchorMovePixels = 8.0;
-    // A Limited page (its picture not confirming it, blur, few points) is detected again on the next
-    // slices; once kQuickRetries of those found it where it is followed, on a slice every
-    // kRetryFrames frames only while it stays Limited: detections that keep finding it where it is
-    // followed change nothing, and each costs several frames' following. (A page in doubt is
-    // detected again on every slice.)
-    static constexpr int kQuickRetries = 2;
-    static constexpr std::uint64_t kRetryFrames = 12;
-    // A full alignment of a followed page whose pixels did not match the frame's (correlation below
-    // kSeenCorrelation) while at least kSteadyAgreement of its points agreed is tried again only
-    // after this many frames; the quick look runs on every frame. Under a cover or a highlight it
-    // fails frame after frame, at the cost of several quick ones, while the flow is sound.
-    static constexpr std::uint64_t kFullAlignRetryFrames = 6;
-    static constexpr double kSteadyAgreement = 0.8;
     // Farthest (a corner, pixels) such a detection may put the page from where it is followed.
     static constexpr double kAnchorFixPixels = 12.0;
     // A detection that disagrees with the followed pose puts the pose in doubt when fewer than
@@ -91,6 +78,10 @@ public:
     // A followed page is aligned quickly first (see PageAligner::align); a quick alignment that moves
     // a corner farther than this is done again in full.
     static constexpr double kQuickReach = 1.0;
+    // A full alignment of a followed page whose pixels did not match the frame's (correlation below
+    // kSeenCorrelation) is tried again only after this many frames; the quick look runs on every
+    // frame. Under a cover or a highlight it fails frame after frame, at the cost of several quick ones.
+    static constexpr std::uint64_t kFullAlignRetryFrames = 6;
     // Points farther than this from the aligned homography are dropped as it is taken.
     static constexpr double kKeepPixels = 3.0;
     // Time between frames the corner filter assumes (the analyser sees no timestamps).
@@ -129,8 +120,6 @@ private:
         bool doubtful = false;     // its points disagreed, or a detection did, since it was last detected near where it is followed
         bool unconfirmed = false;  // detected, but the page's pixels have not confirmed the pose yet
         bool refine = false;       // found from part of the page only: worth detecting again once in view
-        int retries = 0;                // detections since the page was last Limited-free
-        std::uint64_t retryAt = 0;      // frame from which a Limited page may be detected again
         std::uint64_t fullAlignAt = 0;  // frame from which a full alignment may be tried again
         std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) or alignment of the page
         std::array<cv::Point2d, 4> anchorCorners{};  // its corners then
