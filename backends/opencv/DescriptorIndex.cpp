@@ -20,7 +20,9 @@ constexpr int kPrefixBits = 16;
 // Page pixels within which two keypoints are one place of the page (seen in two views).
 constexpr float kSamePlace = 3.0f;
 
-int hamming(const std::uint8_t* a, const std::uint8_t* b) {
+// Built twice, the CPU's popcount instruction picked at load time where it has one: without it each
+// count is a call into the compiler's runtime, which made the distances most of the matching's cost.
+[[gnu::target_clones("popcnt", "default")]] int hamming(const std::uint8_t* a, const std::uint8_t* b) {
     int d = 0;
     for (int i = 0; i < kDescriptorBytes; i += 8) {
         std::uint64_t x = 0, y = 0;

@@ -66,7 +66,9 @@ double FrameAnalyzer::sharpness(std::size_t target, const FlowPyramid& pyramid) 
     cv::Laplacian(half(box), lap, CV_16S);
     cv::Scalar mean, dev;
     cv::meanStdDev(lap, mean, dev);
-    return dev[0] * dev[0];
+    // Over the square of the page's mean grey: dimmer light lowers both alike, a smear only the detail.
+    const double grey = cv::mean(half(box))[0];
+    return dev[0] * dev[0] / std::max(1.0, grey * grey);
 }
 
 TrackerStatus FrameAnalyzer::followedStatus(std::size_t target, const FlowPyramid& pyramid) {
@@ -262,8 +264,9 @@ std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const
         // quarters of the resolution: a page too large for a tile is found on it wherever it is, for
         // about the cost of a tile. (At half resolution a page filling two thirds of the frame's height
         // kept too few features to be found.)
+        // Bilinear, as ORB shrinks its own levels: an area resize by 3/4 costs more than the search.
         cv::Mat coarse;
-        cv::resize(searched, coarse, cv::Size(searched.cols * 3 / 4, searched.rows * 3 / 4), 0, 0, cv::INTER_AREA);
+        cv::resize(searched, coarse, cv::Size(searched.cols * 3 / 4, searched.rows * 3 / 4), 0, 0, cv::INTER_LINEAR);
         cv::Mat free(coarse.size(), CV_8U, cv::Scalar(255));
         maskOut(free, toSearched * coarse.cols / searched.cols, {});
         const int sideWidth = coarse.cols * 5 / 8;
@@ -311,12 +314,22 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
                 auto a = alignPage(i, pyramid, t.follower.homography(), true);
                 double moved = a ? farthestCorner(a->homography, t.follower.homography(), targets[i].imageSize) : -1;
                 if (!a || a->correlation < kSeenCorrelation || moved > kQuickReach) {
-                    a = alignPage(i, pyramid, t.follower.homography(), false);
-                    moved = a ? farthestCorner(a->homography, t.follower.homography(), targets[i].imageSize) : -1;
+                    a.reset();
+                    if (frameNumber_ >= t.fullAlignAt) {
+                        a = alignPage(i, pyramid, t.follower.homography(), false);
+                        moved = a ? farthestCorner(a->homography, t.follower.homography(), targets[i].imageSize) : -1;
+                        // One whose pixels do not match anywhere near (covered, glared) waits a while;
+                        // one that settles, near or far, is tried again on the next frame.
+                        t.fullAlignAt = !a || a->correlation < kSeenCorrelation ? frameNumber_ + kFullAlignRetryFrames : 0;
+                    }
                 }
                 if (a && a->correlation >= kSeenCorrelation) {
                     if (moved <= kFollowReach && t.follower.rebase(a->homography, kKeepPixels)) {
                         t.unconfirmed = false;
+                        // The page's own pixels put it here: no drift to undo, so no detection
+                        // against drift is due (see kAnchorFrames).
+                        t.anchoredAt = frameNumber_;
+                        t.anchorCorners = projectCorners(a->homography, targets[i].imageSize);
                     } else if (moved > kFollowReach) {
                         t.doubtful = true;
                     }

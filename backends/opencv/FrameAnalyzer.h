@@ -60,7 +60,7 @@ public:
     // Widest image those slices search (a larger frame is scaled down for them).
     static constexpr int kSliceSide = 640;
     // A followed page that has moved more than kAnchorMovePixels (a corner) since it was last detected
-    // is detected again after kAnchorFrames frames, against drift.
+    // or aligned with its picture is detected again after kAnchorFrames frames, against drift.
     static constexpr std::uint64_t kAnchorFrames = 10;
     static constexpr double kAnchorMovePixels = 8.0;
     // Farthest (a corner, pixels) such a detection may put the page from where it is followed.
@@ -78,6 +78,10 @@ public:
     // A followed page is aligned quickly first (see PageAligner::align); a quick alignment that moves
     // a corner farther than this is done again in full.
     static constexpr double kQuickReach = 1.0;
+    // A full alignment of a followed page whose pixels did not match the frame's (correlation below
+    // kSeenCorrelation) is tried again only after this many frames; the quick look runs on every
+    // frame. Under a cover or a highlight it fails frame after frame, at the cost of several quick ones.
+    static constexpr std::uint64_t kFullAlignRetryFrames = 6;
     // Points farther than this from the aligned homography are dropped as it is taken.
     static constexpr double kKeepPixels = 3.0;
     // Time between frames the corner filter assumes (the analyser sees no timestamps).
@@ -116,14 +120,15 @@ private:
         bool doubtful = false;     // its points disagreed, or a detection did, since it was last detected near where it is followed
         bool unconfirmed = false;  // detected, but the page's pixels have not confirmed the pose yet
         bool refine = false;       // found from part of the page only: worth detecting again once in view
-        std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) of the page
+        std::uint64_t fullAlignAt = 0;  // frame from which a full alignment may be tried again
+        std::uint64_t anchoredAt = 0;                // frame of the last detection (or attempt) or alignment of the page
         std::array<cv::Point2d, 4> anchorCorners{};  // its corners then
     };
     TrackerStatus followedStatus(std::size_t target, const FlowPyramid& pyramid);
     // The page `target` aligned with the frame of `pyramid` near `guess`, when the dataset has its
     // picture and the alignment settles; nullopt otherwise. (`near`: see PageAligner::align.)
     std::optional<PageAlignment> alignPage(std::size_t target, const FlowPyramid& pyramid, const cv::Matx33d& guess, bool near = false);
-    // Laplacian variance of the page's outline on the pyramid's half-size level.
+    // Laplacian variance of the page's outline on the pyramid's half-size level, over its mean grey squared.
     double sharpness(std::size_t target, const FlowPyramid& pyramid) const;
     // Whether the followed page `target` has moved since it was last detected.
     bool movedSinceAnchor(std::size_t target) const;

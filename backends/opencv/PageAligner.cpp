@@ -16,6 +16,7 @@ constexpr float kMinGradient = 6;      // grey levels per pixel: flatter pixels 
 constexpr int kIterations = 12;        // per level
 constexpr int kNearIterations = 5;     // of a guess near the answer, on the finest level only
 constexpr std::size_t kNearPoints = 800;  // pixels sampled of such a guess
+constexpr std::size_t kCoarsePoints = 1000;  // pixels sampled on a level coarser than the finest aligned
 constexpr double kSettledPixels = 0.02;  // level pixels a corner moves in an iteration that ends it
 constexpr double kMinInFrame = 0.4;    // share of the sampled pixels that must fall in the frame
 constexpr double kMinGain = 0.1;
@@ -145,7 +146,10 @@ std::optional<PageAlignment> PageAligner::align(const FlowPyramid& pyramid, cons
         return result;
     }
     for (std::size_t k = 0; k <= finest; ++k) {
-        if (!alignLevel(levels_[k], pyramid, pageToFrame, result, kIterations, 1)) return std::nullopt;
+        // The coarser levels only bring the guess near: a sample of their pixels does; the finest
+        // level, which fixes the answer, uses all of its own.
+        const std::size_t stride = k < finest ? std::max<std::size_t>(1, levels_[k].points.size() / kCoarsePoints) : 1;
+        if (!alignLevel(levels_[k], pyramid, pageToFrame, result, kIterations, stride)) return std::nullopt;
     }
     return result;
 }

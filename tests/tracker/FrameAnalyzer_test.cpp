@@ -165,5 +165,38 @@ TEST(FrameAnalyzerTest, AMostlyHiddenPageIsLimitedThenRecoversWhenUncovered) {
     EXPECT_NE(a.views()[0].status, TrackerStatus::NoPose) << name(a.views()[0].status);
 }
 
+// Blur is judged by the page's detail against its brightness: a page in dimmer light is as sharp as
+// before, a smeared one is not.
+TEST(FrameAnalyzerTest, ADimmedPageStaysTrackedASmearedOneIsLimited) {
+    const TwoPages& p = pages();
+    FrameAnalyzer a(p.dataset, 60);
+    const cv::Matx33d truth = placePage(p.pages[0].size(), {320, 240}, 0.7, 0, 0);
+    a.process(p.frame(0, truth, 1), {true, false});
+    ASSERT_EQ(a.views()[0].status, TrackerStatus::Detected);
+    for (unsigned f = 2; f < 5; ++f) {
+        a.process(p.frame(0, truth, f), {true, false});
+        ASSERT_EQ(a.views()[0].status, TrackerStatus::Tracked) << name(a.views()[0].status);
+    }
+    // The light fading to 40% over a few frames.
+    unsigned f = 5;
+    for (const double gain : {0.9, 0.8, 0.7, 0.6, 0.5, 0.4}) {
+        SCOPED_TRACE("gain " + std::to_string(gain));
+        cv::Mat dim;
+        p.frame(0, truth, f++).convertTo(dim, -1, gain);
+        a.process(dim, {true, false});
+        ASSERT_TRUE(a.views()[0].pose);
+        EXPECT_EQ(a.views()[0].status, TrackerStatus::Tracked) << name(a.views()[0].status);
+        EXPECT_LT(p.cornerError(0, truth, a.views()[0].pose->homography), kCornerBound);
+    }
+    // Then, in that light, the page smeared more and more (a shaking hand).
+    for (const int side : {3, 5, 7, 9}) {
+        cv::Mat smeared;
+        p.frame(0, truth, f++).convertTo(smeared, -1, 0.4);
+        cv::blur(smeared, smeared, cv::Size(side, side));
+        a.process(smeared, {true, false});
+    }
+    EXPECT_EQ(a.views()[0].status, TrackerStatus::Limited) << name(a.views()[0].status);
+}
+
 }  // namespace
 }  // namespace arbook
