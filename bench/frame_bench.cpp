@@ -1,7 +1,9 @@
 // Frame times of the desktop renderer on the demo AR scene, drawn offscreen: the camera picture from
-// the demo camera video behind it (a new picture every 4th frame, as a 15 fps video gives at 60 fps),
-// a page's 3D model found on the page, then the content locked to the screen with the lock screen's
-// controls showing. Each case is drawn at 1280x720 and at the book's own screen size, on one core of
+// the demo camera video behind it (1280x720 at 30 fps: a new picture every 2nd frame at 60 fps), a
+// page's 3D model found on the page, then the content locked to the screen with the lock screen's
+// controls showing. The video is decoded and converted for drawing on the camera input's own
+// thread (PictureReader), as in the app, and every frame shows exactly the picture due at its time:
+// a frame whose picture is not ready yet waits for it, so no decoding is left out of the figures. Each case is drawn at 1280x720 and at the book's own screen size, on one core of
 // the GL driver and on all of them. Also the time from an empty app to the first drawn frame.
 //   frame_bench [BOOK] [FRAMES] [--shown]
 // --shown draws into a visible window (a display is needed, Xvfb will do), so that the copy to the
@@ -9,7 +11,9 @@
 // Writes bench-results/frame.json: one record per case with case, width, height, cores, p50_ms, p95_ms.
 //
 // Software GL (llvmpipe) reads its thread count when the context is made, so each core count runs in
-// a child process of this program: one core means LP_NUM_THREADS=1 and the process pinned to one CPU.
+// a child process of this program: one core means LP_NUM_THREADS=1 and the process pinned to one CPU
+// before any thread is started, so the picture reader (and FFmpeg's decoding threads) share that
+// core with the frame and the driver. The all-core figures let them run on other cores, as the app does.
 
 #include <sched.h>
 #include <spawn.h>
@@ -30,7 +34,7 @@
 
 #include "app/HeadlessPlatform.h"
 #include "backends/opencv/FrameSource.h"
-#include "backends/opencv/PictureToFrame.h"
+#include "backends/opencv/PictureReader.h"
 #include "backends/sdl/DesktopDisplay.h"
 #include "backends/sdl/GlHeaders.h"
 #include "backends/sim/tracker/ScriptedTracker.h"
@@ -56,19 +60,20 @@ double percentile(std::vector<double> v, double p) {
 }
 
 // The demo camera video as the camera picture, alongside the scripted tracker: each frame's Events
-// phase takes the picture due at the app's time and converts it to RGBA, as the camera input does.
+// phase takes the picture due at the app's time from the reader, which has decoded it and converted
+// it to the order the renderer asked for, as the camera input does.
 class VideoFeed : public CameraFeed {
 public:
-    explicit VideoFeed(std::unique_ptr<FrameSource> source) : source_(std::move(source)) {}
+    explicit VideoFeed(std::unique_ptr<FrameSource> source) : reader_(std::move(source), true) {}
     const PixelFrame& latestFrame() const override { return frame_; }
+    void preferOrder(PixelOrder order) override { reader_.setOrder(order); }
     void poll(double time) {
-        cv::Mat bgr = source_->poll(time);
-        if (bgr.empty()) return;
-        storePicture(bgr, frame_);
+        cv::Mat bgr;
+        if (reader_.take(time, bgr, frame_) == PictureReader::Taken::Picture) ++frame_.serial;
     }
 
 private:
-    std::unique_ptr<FrameSource> source_;
+    PictureReader reader_;
     PixelFrame frame_;
 };
 
@@ -100,7 +105,8 @@ struct Run {
         app.settings().set("screen.width", std::to_string(width));
         app.settings().set("screen.height", std::to_string(height));
         Screen::of(app).setSize(width, height);
-        display = DesktopDisplay::install(app, shown, error);
+        // A shown window is asked for at the case's size: fitted to the display, it would draw at another.
+        display = DesktopDisplay::install(app, shown, error, WindowRequest{width, height});
         if (!display) std::fprintf(stderr, "no display: %s\n", error.c_str());
         app.setSceneSource(std::make_unique<BookSceneSource>(*book));
     }
