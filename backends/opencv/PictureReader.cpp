@@ -12,7 +12,7 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 }
 
 PictureReader::PictureReader(std::unique_ptr<FrameSource> source, bool waitForDue, PixelOrder order)
-    : source_(std::move(source)), waitForDue_(waitForDue), order_(order), next_(source_->nextPictureTime()),
+    : source_(std::move(source)), waitForDue_(waitForDue), camera_(!source_->pacedByAppClock()), order_(order), next_(source_->nextPictureTime()),
       asked_(-kNever), polledAt_(-kNever) {
 #if !ARBOOK_SINGLE_THREADED
     thread_ = std::thread([this] { run(); });
@@ -33,6 +33,15 @@ PictureReader::~PictureReader() {
 void PictureReader::setOrder(PixelOrder order) {
     std::lock_guard lock(mutex_);
     order_ = order;
+}
+
+void PictureReader::waitIdle() {
+    std::unique_lock lock(mutex_);
+#if ARBOOK_SINGLE_THREADED
+    while (wantsRead()) readOne(lock);
+#else
+    delivered_.wait(lock, [this] { return !reading_ && !wantsRead(); });
+#endif
 }
 
 bool PictureReader::wantsRead() const {
@@ -102,7 +111,7 @@ PictureReader::Taken PictureReader::take(double time, cv::Mat& bgr, PixelFrame& 
     for (;;) {
         if (ready_.full) {
             if (ready_.from > time) return Taken::Nothing;
-            if (!waitForDue_ || time < ready_.until) {
+            if (!waitForDue_ || camera_ || time < ready_.until) {
                 bgr = std::move(ready_.bgr);
                 shown.width = ready_.width;
                 shown.height = ready_.height;
@@ -130,7 +139,7 @@ PictureReader::Taken PictureReader::take(double time, cv::Mat& bgr, PixelFrame& 
 #if ARBOOK_SINGLE_THREADED
         readOne(lock);
 #else
-        if (!waitForDue_) return Taken::Nothing;
+        if (!waitForDue_ && !camera_) return Taken::Nothing;
         delivered_.wait(lock);
 #endif
     }

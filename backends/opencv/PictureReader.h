@@ -3,13 +3,15 @@
 // the picture is read there (a video file's frame decoded), and converted there into the bytes the
 // renderer draws, so the frame thread only swaps the newest ready picture in. A source that knows
 // when its next picture falls due (a video file paced by the app's clock) is read one picture ahead,
-// so the picture is normally ready by the frame in which it falls due; a camera is polled once for
-// each frame that asks, and its picture is ready for a later frame.
+// so the picture is normally ready by the frame in which it falls due.
 //
-// Taking is done one of two ways. `waitForDue` off (interactive runs): take() never waits; a picture
-// not ready yet comes in a later frame. On (runs on the virtual clock): take() hands out exactly what
-// the source itself gives when polled at that time, waiting for it when it is not ready yet, so that
-// every run sees the same pictures on the same frames on any machine.
+// Taking a file's picture is done one of two ways. `waitForDue` off (interactive runs): take() never
+// waits; a picture not ready yet comes in a later frame. On (runs on the virtual clock): take() hands
+// out exactly what the source itself gives when polled at that time, waiting for it when it is not
+// ready yet, so that every run sees the same pictures on the same frames on any machine.
+//
+// A camera keeps a thread of its own for the device (CameraFrameSource), so polling it never waits;
+// it is polled when a frame asks, and that frame takes the answer, waiting only for its conversion.
 //
 // A build without threads (ARBOOK_SINGLE_THREADED) reads the picture inside take(), when it is due.
 
@@ -46,6 +48,9 @@ public:
     Taken take(double time, cv::Mat& bgr, PixelFrame& shown);
     // The order of the pictures converted from now on (a picture already converted keeps its own).
     void setOrder(PixelOrder order);
+    // Blocks until the reader has read what it can for now: a picture is waiting, the source has
+    // ended, or no frame has asked for more. For tests; the frame loop never calls it.
+    void waitIdle();
 
     // The source's name and pacing, which never change (its pictures are the reader's alone).
     const std::string& name() const { return source_->name(); }
@@ -73,6 +78,7 @@ private:
 
     std::unique_ptr<FrameSource> source_;
     const bool waitForDue_;
+    const bool camera_;  // the source follows the wall clock: a frame takes the answer to its own poll
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;       // the reader waits on it

@@ -537,9 +537,13 @@ bool GlRenderer::drawBackground(App& app, unsigned framebuffer) {
     glUseProgram(backgroundProgram_->id());
     glUniform4f(cropLocation_, inPart(crop.x, width, part.x, part.width), inPart(crop.y, height, part.y, part.height),
                 inPart(crop.z, width, part.x, part.width), inPart(crop.w, height, part.y, part.height));
-    // Shown at its own size, each pixel shows its own texel: exactly so with nearest filtering, where
-    // llvmpipe's bilinear fast path lands a fraction of a texel off at some sizes.
-    texture->setNearest(width == frameWidth_ && height == frameHeight_);
+    // Shown at its own size (a texel a pixel, whole texels cut off), each pixel shows its own texel:
+    // exactly so with nearest filtering, where llvmpipe's bilinear paths land a fraction of a texel off.
+    const auto texelAPixel = [](float lo, float hi, int texels, int pixels) {
+        const double first = double(lo) * texels, span = (double(hi) - double(lo)) * texels;
+        return std::abs(span - pixels) < 1e-3 && std::abs(first - std::round(first)) < 1e-3;
+    };
+    texture->setNearest(texelAPixel(crop.x, crop.z, width, frameWidth_) && texelAPixel(crop.y, crop.w, height, frameHeight_));
     texture->bind(0);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVertexArray_);
