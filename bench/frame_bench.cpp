@@ -5,9 +5,10 @@
 // thread (PictureReader), as in the app, and every frame shows exactly the picture due at its time:
 // a frame whose picture is not ready yet waits for it, so no decoding is left out of the figures. Each case is drawn at 1280x720 and at the book's own screen size, on one core of
 // the GL driver and on all of them. Also the time from an empty app to the first drawn frame.
-//   frame_bench [BOOK] [FRAMES] [--shown]
+//   frame_bench [BOOK] [FRAMES] [--shown] [--shots DIR]
 // --shown draws into a visible window (a display is needed, Xvfb will do), so that the copy to the
-// window and its swap are counted too; a hidden window skips both.
+// window and its swap are counted too; a hidden window skips both. --shots writes the last found and
+// the last locked frame of each case on one core as DIR/CASE-WxH.png, to see what was drawn.
 // Writes bench-results/frame.json: one record per case with case, width, height, cores, p50_ms, p95_ms.
 //
 // Software GL (llvmpipe) reads its thread count when the context is made, so each core count runs in
@@ -37,6 +38,7 @@
 #include "backends/opencv/PictureReader.h"
 #include "backends/sdl/DesktopDisplay.h"
 #include "backends/sdl/GlHeaders.h"
+#include "backends/sdl/PngWriter.h"
 #include "backends/sim/tracker/ScriptedTracker.h"
 #include "platform/App.h"
 #include "platform/SceneLoader.h"
@@ -126,8 +128,18 @@ struct Record {
     double p50, p95;
 };
 
+// Writes the frame drawn last as DIR/NAME-WxH.png when DIR is given (a shown window's frames may not be kept).
+void writeShot(const std::string& shots, const std::string& name, Run& run, int width, int height) {
+    if (shots.empty()) return;
+    const RgbaImage image = run.display->screenshot();
+    std::string error;
+    const auto file = std::filesystem::path(shots) / (name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    if (!writePng(file, image, error)) std::fprintf(stderr, "%s\n", error.c_str());
+}
+
 // Runs every case at one core count in this process; false when the book or the display is missing.
-bool runCases(const std::string& dir, int frames, bool shown, int cores, std::vector<Record>& records) {
+bool runCases(const std::string& dir, int frames, bool shown, int cores, const std::string& shots,
+              std::vector<Record>& records) {
     int bookWidth = Screen::kDefaultWidth, bookHeight = Screen::kDefaultHeight;
     {
         const auto t0 = Clock::now();
@@ -149,8 +161,10 @@ bool runCases(const std::string& dir, int frames, bool shown, int cores, std::ve
         run.frame();
         tracker->setStatus("page70", TrackerStatus::Tracked);
         for (int i = 0; i < frames; ++i) found.push_back(run.frame());
+        writeShot(shots, "ar_found", run, width, height);
         tracker->setStatus("page70", TrackerStatus::NoPose);  // lost: the content locks to the screen
         for (int i = 0; i < frames; ++i) locked.push_back(run.frame());
+        writeShot(shots, "ar_locked", run, width, height);
         const int drawnW = run.display->renderer().width(), drawnH = run.display->renderer().height();
         if (drawnW != width || drawnH != height) {
             std::fprintf(stderr, "drew %dx%d, not %dx%d\n", drawnW, drawnH, width, height);
@@ -197,9 +211,9 @@ bool runChild(const char* self, const std::vector<std::string>& args, int cores,
     return out.is_array();
 }
 
-int childMain(const std::string& dir, int frames, bool shown, int cores) {
+int childMain(const std::string& dir, int frames, bool shown, int cores, const std::string& shots) {
     std::vector<Record> records;
-    if (!runCases(dir, frames, shown, cores, records)) return 1;
+    if (!runCases(dir, frames, shown, cores, shots, records)) return 1;
     nlohmann::json j = nlohmann::json::array();
     for (const Record& r : records) {
         j.push_back({{"case", r.name}, {"width", r.width}, {"height", r.height}, {"cores", cores}, {"p50_ms", r.p50},
@@ -230,23 +244,31 @@ int main(int argc, char** argv) {
         childCores = std::stoi(*(it + 1));
         args.erase(it, it + 2);
     }
+    const std::vector<std::string> childArgs = args;  // what each child run is given, less its core count
+    std::string shots;
+    if (auto it = std::find(args.begin(), args.end(), "--shots"); it != args.end() && it + 1 != args.end()) {
+        shots = *(it + 1);
+        args.erase(it, it + 2);
+        std::filesystem::create_directories(shots);
+    }
+    const bool shown = std::find(args.begin(), args.end(), "--shown") != args.end();
+    std::erase(args, std::string("--shown"));
     const std::string dir = !args.empty() ? args[0] : "books/demo";
     const int frames = args.size() > 1 ? std::stoi(args[1]) : 300;
-    const bool shown = args.size() > 2 && args[2] == "--shown";
 
     if (childCores > 0) {
         if (childCores == 1) {
             setenv("LP_NUM_THREADS", "1", 1);
             if (!pinToOneCpu()) std::fprintf(stderr, "cannot pin the process to one CPU\n");
         }
-        return childMain(dir, frames, shown, childCores);
+        return childMain(dir, frames, shown, childCores, childCores == 1 ? shots : std::string());
     }
 
     const int allCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     nlohmann::json records = nlohmann::json::array();
     for (int cores : {1, allCores}) {
         nlohmann::json part;
-        if (!runChild("/proc/self/exe", args, cores, part)) {
+        if (!runChild("/proc/self/exe", childArgs, cores, part)) {
             std::fprintf(stderr, "the run on %d core(s) failed\n", cores);
             return 1;
         }
