@@ -11,8 +11,8 @@ namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 }
 
-PictureReader::PictureReader(std::unique_ptr<FrameSource> source, bool waitForDue, PixelOrder order)
-    : source_(std::move(source)), waitForDue_(waitForDue), camera_(!source_->pacedByAppClock()), order_(order), next_(source_->nextPictureTime()),
+PictureReader::PictureReader(std::unique_ptr<FrameSource> source, bool waitForDue, const PicturePreference& preference)
+    : source_(std::move(source)), waitForDue_(waitForDue), camera_(!source_->pacedByAppClock()), preference_(preference), next_(source_->nextPictureTime()),
       asked_(-kNever), polledAt_(-kNever) {
 #if !ARBOOK_SINGLE_THREADED
     thread_ = std::thread([this] { run(); });
@@ -30,9 +30,9 @@ PictureReader::~PictureReader() {
 #endif
 }
 
-void PictureReader::setOrder(PixelOrder order) {
+void PictureReader::setPreference(const PicturePreference& preference) {
     std::lock_guard lock(mutex_);
-    order_ = order;
+    preference_ = preference;
 }
 
 void PictureReader::waitIdle() {
@@ -61,8 +61,9 @@ void PictureReader::readOne(std::unique_lock<std::mutex>& lock) {
     // Ahead: the next picture at the time it falls due. Behind (a frame has passed that time, or a
     // camera): whatever the source gives at the latest time a frame has reached.
     const double at = next_ ? std::max(asked_, *next_) : asked_;
-    const PixelOrder order = order_;
+    const PicturePreference preference = preference_;
     std::vector<std::uint8_t> bytes = std::move(spare_);
+    int width = 0, height = 0;
     reading_ = true;
     lock.unlock();
     cv::Mat picture;
@@ -72,7 +73,7 @@ void PictureReader::readOne(std::unique_lock<std::mutex>& lock) {
         picture = source_->poll(at);
         next = source_->nextPictureTime();
         ended = picture.empty() && source_->ended();
-        if (!picture.empty()) convertPicture(picture, order, bytes);
+        if (!picture.empty()) convertPicture(picture, preference, bytes, width, height);
     } catch (const std::exception&) {
         // A source that throws cannot be read any further: it ends, as an unplugged camera does.
         picture.release();
@@ -85,10 +86,10 @@ void PictureReader::readOne(std::unique_lock<std::mutex>& lock) {
     next_ = next;
     if (!picture.empty()) {
         ready_.full = true;
-        ready_.width = picture.cols;
-        ready_.height = picture.rows;
+        ready_.width = width;
+        ready_.height = height;
         ready_.bgr = std::move(picture);
-        ready_.order = order;
+        ready_.order = preference.order;
         ready_.bytes = std::move(bytes);
         ready_.from = at;
         ready_.until = next.value_or(kNever);
