@@ -99,7 +99,10 @@ cv::Mat VideoFileFrameSource::poll(double time) {
         cv::cvtColor(next_, bgr, cv::COLOR_GRAY2BGR);
         return bgr;
     }
-    return next_.clone();
+    // Each frame is read into a Mat of its own and never handed out again: it goes as it is.
+    cv::Mat picture;
+    std::swap(picture, next_);
+    return picture;
 }
 
 }  // namespace arbook

@@ -49,7 +49,7 @@ private:
     long long readThisPass_ = 0;  // frames read since the file was (re)started
     long long decoded_ = -1;  // index of the last frame read from the file
     long long shown_ = -1;    // index of the last frame handed out
-    cv::Mat next_;            // the frame decoded last
+    cv::Mat next_;            // the frame decoded last, until it is handed out
     bool ended_ = false;
 };
 
