@@ -63,13 +63,12 @@ double percentile(std::vector<double> v, double p) {
 
 // The demo camera video as the camera picture, alongside the scripted tracker: each frame's Events
 // phase takes the picture due at the app's time from the reader, which has decoded it and converted
-// it as the renderer asked (its byte order; on software GL also cropped and scaled to the screen),
-// as the camera input does.
+// it to the order the renderer asked for, as the camera input does.
 class VideoFeed : public CameraFeed {
 public:
     explicit VideoFeed(std::unique_ptr<FrameSource> source) : reader_(std::move(source), true) {}
     const PixelFrame& latestFrame() const override { return frame_; }
-    void prefer(const PicturePreference& preference) override { reader_.setPreference(preference); }
+    void preferOrder(PixelOrder order) override { reader_.setOrder(order); }
     void poll(double time) {
         cv::Mat bgr;
         if (reader_.take(time, bgr, frame_) == PictureReader::Taken::Picture) ++frame_.serial;

@@ -20,12 +20,12 @@ namespace arbook {
 CameraInput::CameraInput(App& app, std::unique_ptr<FrameSource> source, CameraTracker& tracker,
                          const CameraInputOptions& options)
     : app_(app), tracker_(tracker), options_(options),
-      reader_(std::make_unique<PictureReader>(std::move(source), options.lockstep, preference_)) {}
+      reader_(std::make_unique<PictureReader>(std::move(source), options.lockstep, order_)) {}
 
-void CameraInput::prefer(const PicturePreference& preference) {
-    if (preference == preference_) return;
-    preference_ = preference;
-    reader_->setPreference(preference);
+void CameraInput::preferOrder(PixelOrder order) {
+    if (order == order_) return;
+    order_ = order;
+    reader_->setOrder(order);
 }
 
 void CameraInput::beforeTrackerUpdate(double time) {
@@ -65,7 +65,7 @@ void CameraInput::showMissingCamera(const std::string& why) {
         cv::putText(picture, lines[i], at, cv::FONT_HERSHEY_SIMPLEX, fontScale, cv::Scalar(255, 255, 255),
                     std::max(1, int(2 * scale)), cv::LINE_AA);
     }
-    storePicture(picture, frame_, preference_.order);
+    storePicture(picture, frame_, order_);
     blankTracker();
 }
 

@@ -44,7 +44,7 @@ public:
     CameraInput(App& app, std::unique_ptr<FrameSource> source, CameraTracker& tracker, const CameraInputOptions& options);
 
     const PixelFrame& latestFrame() const override { return frame_; }
-    void prefer(const PicturePreference& preference) override;
+    void preferOrder(PixelOrder order) override;
 
     // The Events-phase work before the tracker's update (lock-step: take the picture, wait for its analysis).
     void beforeTrackerUpdate(double time);
@@ -75,7 +75,7 @@ private:
     App& app_;
     CameraTracker& tracker_;
     CameraInputOptions options_;
-    PicturePreference preference_;
+    PixelOrder order_ = PixelOrder::Rgba;
     std::unique_ptr<PictureReader> reader_;
     PixelFrame frame_;
     cv::Size size_;  // of the last picture

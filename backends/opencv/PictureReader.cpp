@@ -11,8 +11,8 @@ namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 }
 
-PictureReader::PictureReader(std::unique_ptr<FrameSource> source, bool waitForDue, const PicturePreference& preference)
-    : source_(std::move(source)), waitForDue_(waitForDue), camera_(!source_->pacedByAppClock()), preference_(preference), next_(source_->nextPictureTime()),
+PictureReader::PictureReader(std::unique_ptr<FrameSource> source, bool waitForDue, PixelOrder order)
+    : source_(std::move(source)), waitForDue_(waitForDue), camera_(!source_->pacedByAppClock()), order_(order), next_(source_->nextPictureTime()),
       asked_(-kNever), polledAt_(-kNever) {
 #if !ARBOOK_SINGLE_THREADED
     thread_ = std::thread([this] { run(); });
@@ -30,9 +30,9 @@ PictureReader::~PictureReader() {
 #endif
 }
 
-void PictureReader::setPreference(const PicturePreference& preference) {
+void PictureReader::setOrder(PixelOrder order) {
     std::lock_guard lock(mutex_);
-    preference_ = preference;
+    order_ = order;
 }
 
 void PictureReader::waitIdle() {
@@ -61,9 +61,8 @@ void PictureReader::readOne(std::unique_lock<std::mutex>& lock) {
     // Ahead: the next picture at the time it falls due. Behind (a frame has passed that time, or a
     // camera): whatever the source gives at the latest time a frame has reached.
     const double at = next_ ? std::max(asked_, *next_) : asked_;
-    const PicturePreference preference = preference_;
+    const PixelOrder order = order_;
     std::vector<std::uint8_t> bytes = std::move(spare_);
-    int width = 0, height = 0;
     reading_ = true;
     lock.unlock();
     cv::Mat picture;
@@ -73,7 +72,7 @@ void PictureReader::readOne(std::unique_lock<std::mutex>& lock) {
         picture = source_->poll(at);
         next = source_->nextPictureTime();
         ended = picture.empty() && source_->ended();
-        if (!picture.empty()) convertPicture(picture, preference, bytes, width, height);
+        if (!picture.empty()) convertPicture(picture, order, bytes);
     } catch (const std::exception&) {
         // A source that throws cannot be read any further: it ends, as an unplugged camera does.
         picture.release();
@@ -86,10 +85,10 @@ void PictureReader::readOne(std::unique_lock<std::mutex>& lock) {
     next_ = next;
     if (!picture.empty()) {
         ready_.full = true;
-        ready_.width = width;
-        ready_.height = height;
+        ready_.width = picture.cols;
+        ready_.height = picture.rows;
         ready_.bgr = std::move(picture);
-        ready_.order = preference.order;
+        ready_.order = order;
         ready_.bytes = std::move(bytes);
         ready_.from = at;
         ready_.until = next.value_or(kNever);

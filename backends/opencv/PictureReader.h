@@ -1,8 +1,7 @@
 #pragma once
 // Reads a FrameSource's pictures on a thread of its own and makes each ready for the frame loop:
 // the picture is read there (a video file's frame decoded), and converted there into the bytes the
-// renderer draws (in its byte order, and cropped and scaled to the size it is drawn at when the
-// renderer asks for that), so the frame thread only swaps the newest ready picture in. A source that knows
+// renderer draws, so the frame thread only swaps the newest ready picture in. A source that knows
 // when its next picture falls due (a video file paced by the app's clock) is read one picture ahead,
 // so the picture is normally ready by the frame in which it falls due.
 //
@@ -27,7 +26,6 @@
 
 #include "backends/opencv/FrameSource.h"
 #include "platform/media/PixelFrame.h"
-#include "platform/tracker/CameraFeed.h"
 
 namespace arbook {
 
@@ -35,8 +33,8 @@ class PictureReader {
 public:
     enum class Taken { Nothing, Picture, Ended };
 
-    // Starts reading `source`, converting its pictures as `preference` asks until told otherwise.
-    PictureReader(std::unique_ptr<FrameSource> source, bool waitForDue, const PicturePreference& preference = {});
+    // Starts reading `source`, converting its pictures into `order` until told otherwise.
+    PictureReader(std::unique_ptr<FrameSource> source, bool waitForDue, PixelOrder order = PixelOrder::Rgba);
     // Stops the thread after the picture it is reading, and joins it.
     ~PictureReader();
     PictureReader(const PictureReader&) = delete;
@@ -44,12 +42,12 @@ public:
 
     // Frame thread, once a frame at app time `time` (which never goes back): Picture when a picture
     // is due that was not handed out before, with `bgr` the source's picture and `shown`'s size,
-    // order and bytes replaced by it as converted (whole: its old bytes go back to the reader for reuse; its
+    // order and bytes replaced by it (whole: its old bytes go back to the reader for reuse; its
     // serial is the caller's); Ended once the source has ended and every picture was handed out;
     // else Nothing.
     Taken take(double time, cv::Mat& bgr, PixelFrame& shown);
-    // How the pictures converted from now on are made (a picture already converted stays as it is).
-    void setPreference(const PicturePreference& preference);
+    // The order of the pictures converted from now on (a picture already converted keeps its own).
+    void setOrder(PixelOrder order);
     // Blocks until the reader has read what it can for now: a picture is waiting, the source has
     // ended, or no frame has asked for more. For tests; the frame loop never calls it.
     void waitIdle();
@@ -87,7 +85,7 @@ private:
     std::condition_variable delivered_;  // a waiting take() waits on it
     Ready ready_;                        // under mutex_, as is everything below
     std::vector<std::uint8_t> spare_;    // bytes handed back by the frame thread, for the next picture
-    PicturePreference preference_;
+    PixelOrder order_;
     std::optional<double> next_;         // the source's next picture time after the last poll
     double asked_;                       // the latest app time a frame has reached
     double polledAt_;                    // the app time of the last poll

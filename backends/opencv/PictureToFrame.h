@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "platform/media/PixelFrame.h"
-#include "platform/tracker/CameraFeed.h"
 
 namespace arbook {
 
 // Writes `picture` (8-bit grey or BGR) into `bytes` in `order`, four bytes a pixel, reusing the
 // vector's storage when it has room.
 void convertPicture(const cv::Mat& picture, PixelOrder order, std::vector<std::uint8_t>& bytes);
-
-// Writes `picture` (8-bit grey or BGR) into `bytes` as `preference` asks: in its order, and when it
-// names a size other than the picture's, the part of the picture that covers that size (coverCrop)
-// scaled to it, bilinear. `width` and `height` are set to the size written.
-void convertPicture(const cv::Mat& picture, const PicturePreference& preference, std::vector<std::uint8_t>& bytes,
-                    int& width, int& height);
 
 // Replaces `frame` with `picture` (8-bit grey or BGR) in `order` and moves its serial on.
 void storePicture(const cv::Mat& picture, PixelFrame& frame, PixelOrder order = PixelOrder::Rgba);

@@ -510,12 +510,8 @@ const PixelFrame* GlRenderer::cameraPicture(App& app) {
 bool GlRenderer::drawBackground(App& app, unsigned framebuffer) {
     auto* feed = app.services().find<CameraFeed>();
     // A feed that converts its pictures itself makes them in the texture's own order, so that the
-    // upload is a copy. On software GL it also crops and scales them to the frame (on its own
-    // thread): the driver then copies rows instead of filtering every pixel of every frame.
-    if (feed) {
-        feed->prefer(bgraTarget_ ? PicturePreference{PixelOrder::OpaqueBgra, frameWidth_, frameHeight_}
-                                 : PicturePreference{PixelOrder::Rgba, 0, 0});
-    }
+    // upload is a copy.
+    if (feed) feed->preferOrder(bgraTarget_ ? PixelOrder::OpaqueBgra : PixelOrder::Rgba);
     const PixelFrame* frame = cameraPicture(app);
     if (!frame) return false;
     // llvmpipe draws a rectangle of a BGRA picture into a BGRA target without depth with SIMD code of

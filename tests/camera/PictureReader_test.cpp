@@ -68,7 +68,7 @@ TEST_F(PictureReaderTest, InLockStepEachFrameGetsWhatPollingTheFileGivesAtItsTim
     for (const Clock& clock : clocks) {
         auto direct = open();
         ASSERT_TRUE(direct);
-        PictureReader reader(open(), true, {clock.order});
+        PictureReader reader(open(), true, clock.order);
         std::vector<int> expected, got;
         PixelFrame shown;
         for (double t : clock.times) {
@@ -95,7 +95,7 @@ TEST_F(PictureReaderTest, InLockStepEachFrameGetsWhatPollingTheFileGivesAtItsTim
 // The bytes a frame holds are its own: the reader writes later pictures into other buffers.
 TEST_F(PictureReaderTest, APictureTakenStaysUnchangedWhileLaterOnesAreRead) {
     ASSERT_TRUE(ok);
-    PictureReader reader(open(), true, {PixelOrder::OpaqueBgra});
+    PictureReader reader(open(), true, PixelOrder::OpaqueBgra);
     PixelFrame first, later;
     cv::Mat bgr;
     ASSERT_EQ(reader.take(0.0, bgr, first), PictureReader::Taken::Picture);
@@ -113,68 +113,6 @@ TEST_F(PictureReaderTest, APictureTakenStaysUnchangedWhileLaterOnesAreRead) {
         EXPECT_EQ(first.rgba, firstBytes) << "after frame " << i;
     }
     EXPECT_EQ(taken, 9);
-}
-
-// Asked for a size, a picture comes as the part of it that covers that size (as the renderer would
-// show it), scaled to it: the same texels shown a texel a pixel, or scaled up with flat parts flat.
-TEST(PictureConversionTest, APictureAskedForTheShownSizeIsItsCoveringPartScaledToIt) {
-    // 80 x 20, flat columns of 10 texels, each its own colour (BGR).
-    cv::Mat picture(20, 80, CV_8UC3);
-    for (int x = 0; x < 80; ++x) picture.col(x).setTo(cv::Scalar(20 * (x / 10) + 10, 200 - 20 * (x / 10), 7 * (x / 10) + 30));
-    const auto bgra = [&](int column) {
-        const cv::Vec3b p = picture.at<cv::Vec3b>(0, column * 10);
-        return std::vector<std::uint8_t>{p[0], p[1], p[2], 255};
-    };
-    const auto pixel = [](const std::vector<std::uint8_t>& bytes, int width, int x, int y) {
-        const std::size_t at = 4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
-        return std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
-    };
-    std::vector<std::uint8_t> bytes;
-    int width = 0, height = 0;
-    // A square screen at the picture's height: texels 30 to 49 (columns 3 and 4), as they are.
-    convertPicture(picture, PicturePreference{PixelOrder::OpaqueBgra, 20, 20}, bytes, width, height);
-    ASSERT_EQ(width, 20);
-    ASSERT_EQ(height, 20);
-    ASSERT_EQ(bytes.size(), 20u * 20 * 4);
-    for (int y : {0, 19}) {
-        for (int x = 0; x < 20; ++x) EXPECT_EQ(pixel(bytes, 20, x, y), bgra(3 + x / 10)) << x << "," << y;
-    }
-    // Scaled up 4 times: columns 3 and 4 still, each 40 pixels wide; flat inside.
-    convertPicture(picture, PicturePreference{PixelOrder::OpaqueBgra, 80, 80}, bytes, width, height);
-    ASSERT_EQ(width, 80);
-    ASSERT_EQ(height, 80);
-    for (int y : {0, 40, 79}) {
-        for (int x : {2, 20, 37}) EXPECT_EQ(pixel(bytes, 80, x, y), bgra(3)) << x << "," << y;
-        for (int x : {42, 60, 77}) EXPECT_EQ(pixel(bytes, 80, x, y), bgra(4)) << x << "," << y;
-    }
-    // Its own size, or no size: the whole picture, in the order asked.
-    for (const PicturePreference& asked : {PicturePreference{PixelOrder::Rgba, 80, 20}, PicturePreference{PixelOrder::Rgba, 0, 0}}) {
-        convertPicture(picture, asked, bytes, width, height);
-        EXPECT_EQ(width, 80);
-        EXPECT_EQ(height, 20);
-        EXPECT_EQ(bytes, converted(picture, PixelOrder::Rgba));
-    }
-}
-
-// The reader converts as asked: from its start, and from the picture after the one read ahead when
-// asked anew.
-TEST_F(PictureReaderTest, PicturesFollowTheSizeAsked) {
-    ASSERT_TRUE(ok);
-    PictureReader reader(open(), true, {PixelOrder::OpaqueBgra, 24, 24});
-    PixelFrame shown;
-    cv::Mat bgr;
-    ASSERT_EQ(reader.take(0.0, bgr, shown), PictureReader::Taken::Picture);
-    EXPECT_EQ(shown.width, 24);
-    EXPECT_EQ(shown.height, 24);
-    EXPECT_EQ(shown.rgba.size(), 24u * 24 * 4);
-    EXPECT_EQ(bgr.cols, 64);  // the tracker's picture stays as it came
-    reader.setPreference({PixelOrder::Rgba, 0, 0});
-    ASSERT_EQ(reader.take(0.1, bgr, shown), PictureReader::Taken::Picture);  // read ahead: either way
-    ASSERT_EQ(reader.take(0.2, bgr, shown), PictureReader::Taken::Picture);
-    EXPECT_EQ(shown.width, 64);
-    EXPECT_EQ(shown.height, 48);
-    EXPECT_EQ(shown.order, PixelOrder::Rgba);
-    EXPECT_EQ(shown.rgba, converted(bgr, PixelOrder::Rgba));
 }
 
 // A file source whose poll() waits until the test lets it go on, as a slow decoder would.
@@ -262,7 +200,7 @@ TEST(PictureReaderCameraTest, EachFrameTakesTheAnswerToItsOwnPoll) {
     for (const bool throws : {false, true}) {
         auto owned = std::make_unique<TestCamera>();
         TestCamera& camera = *owned;
-        PictureReader reader(std::move(owned), false, {PixelOrder::OpaqueBgra});
+        PictureReader reader(std::move(owned), false, PixelOrder::OpaqueBgra);
         PixelFrame shown;
         cv::Mat bgr;
         const cv::Mat table(480, 640, CV_8UC3, cv::Scalar(90, 100, 110));

@@ -1,7 +1,7 @@
 #pragma once
 // One picture of a moving source (a video frame, a camera image) as the renderer uploads it:
 // tightly packed rows of four bytes a pixel from the top, RGBA, or opaque BGRA where the source made
-// it in the order the renderer asked for (CameraFeed::prefer). `serial` grows with every new
+// it in the order the renderer asked for (CameraFeed::preferOrder). `serial` grows with every new
 // picture, so a texture made from it is re-uploaded only when the picture changed.
 
 #include <cstdint>
