@@ -1,15 +1,20 @@
 // Frame times of the desktop renderer on the demo AR scene, drawn offscreen: the camera picture from
-// the demo camera video behind it (a new picture every 4th frame, as a 15 fps video gives at 60 fps),
-// a page's 3D model found on the page, then the content locked to the screen with the lock screen's
-// controls showing. Each case is drawn at 1280x720 and at the book's own screen size, on one core of
+// the demo camera video behind it (1280x720 at 30 fps: a new picture every 2nd frame at 60 fps), a
+// page's 3D model found on the page, then the content locked to the screen with the lock screen's
+// controls showing. The video is decoded and converted for drawing on the camera input's own
+// thread (PictureReader), as in the app, and every frame shows exactly the picture due at its time:
+// a frame whose picture is not ready yet waits for it, so no decoding is left out of the figures. Each case is drawn at 1280x720 and at the book's own screen size, on one core of
 // the GL driver and on all of them. Also the time from an empty app to the first drawn frame.
-//   frame_bench [BOOK] [FRAMES] [--shown]
+//   frame_bench [BOOK] [FRAMES] [--shown] [--shots DIR]
 // --shown draws into a visible window (a display is needed, Xvfb will do), so that the copy to the
-// window and its swap are counted too; a hidden window skips both.
+// window and its swap are counted too; a hidden window skips both. --shots writes the last found and
+// the last locked frame of each case on one core as DIR/CASE-WxH.png, to see what was drawn.
 // Writes bench-results/frame.json: one record per case with case, width, height, cores, p50_ms, p95_ms.
 //
 // Software GL (llvmpipe) reads its thread count when the context is made, so each core count runs in
-// a child process of this program: one core means LP_NUM_THREADS=1 and the process pinned to one CPU.
+// a child process of this program: one core means LP_NUM_THREADS=1 and the process pinned to one CPU
+// before any thread is started, so the picture reader (and FFmpeg's decoding threads) share that
+// core with the frame and the driver. The all-core figures let them run on other cores, as the app does.
 
 #include <sched.h>
 #include <spawn.h>
@@ -30,9 +35,10 @@
 
 #include "app/HeadlessPlatform.h"
 #include "backends/opencv/FrameSource.h"
-#include "backends/opencv/PictureToFrame.h"
+#include "backends/opencv/PictureReader.h"
 #include "backends/sdl/DesktopDisplay.h"
 #include "backends/sdl/GlHeaders.h"
+#include "backends/sdl/PngWriter.h"
 #include "backends/sim/tracker/ScriptedTracker.h"
 #include "platform/App.h"
 #include "platform/SceneLoader.h"
@@ -56,19 +62,20 @@ double percentile(std::vector<double> v, double p) {
 }
 
 // The demo camera video as the camera picture, alongside the scripted tracker: each frame's Events
-// phase takes the picture due at the app's time and converts it to RGBA, as the camera input does.
+// phase takes the picture due at the app's time from the reader, which has decoded it and converted
+// it to the order the renderer asked for, as the camera input does.
 class VideoFeed : public CameraFeed {
 public:
-    explicit VideoFeed(std::unique_ptr<FrameSource> source) : source_(std::move(source)) {}
+    explicit VideoFeed(std::unique_ptr<FrameSource> source) : reader_(std::move(source), true) {}
     const PixelFrame& latestFrame() const override { return frame_; }
+    void preferOrder(PixelOrder order) override { reader_.setOrder(order); }
     void poll(double time) {
-        cv::Mat bgr = source_->poll(time);
-        if (bgr.empty()) return;
-        storePicture(bgr, frame_);
+        cv::Mat bgr;
+        if (reader_.take(time, bgr, frame_) == PictureReader::Taken::Picture) ++frame_.serial;
     }
 
 private:
-    std::unique_ptr<FrameSource> source_;
+    PictureReader reader_;
     PixelFrame frame_;
 };
 
@@ -100,7 +107,8 @@ struct Run {
         app.settings().set("screen.width", std::to_string(width));
         app.settings().set("screen.height", std::to_string(height));
         Screen::of(app).setSize(width, height);
-        display = DesktopDisplay::install(app, shown, error);
+        // A shown window is asked for at the case's size: fitted to the display, it would draw at another.
+        display = DesktopDisplay::install(app, shown, error, WindowRequest{width, height});
         if (!display) std::fprintf(stderr, "no display: %s\n", error.c_str());
         app.setSceneSource(std::make_unique<BookSceneSource>(*book));
     }
@@ -120,8 +128,18 @@ struct Record {
     double p50, p95;
 };
 
+// Writes the frame drawn last as DIR/NAME-WxH.png when DIR is given (a shown window's frames may not be kept).
+void writeShot(const std::string& shots, const std::string& name, Run& run, int width, int height) {
+    if (shots.empty()) return;
+    const RgbaImage image = run.display->screenshot();
+    std::string error;
+    const auto file = std::filesystem::path(shots) / (name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+    if (!writePng(file, image, error)) std::fprintf(stderr, "%s\n", error.c_str());
+}
+
 // Runs every case at one core count in this process; false when the book or the display is missing.
-bool runCases(const std::string& dir, int frames, bool shown, int cores, std::vector<Record>& records) {
+bool runCases(const std::string& dir, int frames, bool shown, int cores, const std::string& shots,
+              std::vector<Record>& records) {
     int bookWidth = Screen::kDefaultWidth, bookHeight = Screen::kDefaultHeight;
     {
         const auto t0 = Clock::now();
@@ -143,8 +161,10 @@ bool runCases(const std::string& dir, int frames, bool shown, int cores, std::ve
         run.frame();
         tracker->setStatus("page70", TrackerStatus::Tracked);
         for (int i = 0; i < frames; ++i) found.push_back(run.frame());
+        writeShot(shots, "ar_found", run, width, height);
         tracker->setStatus("page70", TrackerStatus::NoPose);  // lost: the content locks to the screen
         for (int i = 0; i < frames; ++i) locked.push_back(run.frame());
+        writeShot(shots, "ar_locked", run, width, height);
         const int drawnW = run.display->renderer().width(), drawnH = run.display->renderer().height();
         if (drawnW != width || drawnH != height) {
             std::fprintf(stderr, "drew %dx%d, not %dx%d\n", drawnW, drawnH, width, height);
@@ -191,9 +211,9 @@ bool runChild(const char* self, const std::vector<std::string>& args, int cores,
     return out.is_array();
 }
 
-int childMain(const std::string& dir, int frames, bool shown, int cores) {
+int childMain(const std::string& dir, int frames, bool shown, int cores, const std::string& shots) {
     std::vector<Record> records;
-    if (!runCases(dir, frames, shown, cores, records)) return 1;
+    if (!runCases(dir, frames, shown, cores, shots, records)) return 1;
     nlohmann::json j = nlohmann::json::array();
     for (const Record& r : records) {
         j.push_back({{"case", r.name}, {"width", r.width}, {"height", r.height}, {"cores", cores}, {"p50_ms", r.p50},
@@ -224,23 +244,31 @@ int main(int argc, char** argv) {
         childCores = std::stoi(*(it + 1));
         args.erase(it, it + 2);
     }
+    const std::vector<std::string> childArgs = args;  // what each child run is given, less its core count
+    std::string shots;
+    if (auto it = std::find(args.begin(), args.end(), "--shots"); it != args.end() && it + 1 != args.end()) {
+        shots = *(it + 1);
+        args.erase(it, it + 2);
+        std::filesystem::create_directories(shots);
+    }
+    const bool shown = std::find(args.begin(), args.end(), "--shown") != args.end();
+    std::erase(args, std::string("--shown"));
     const std::string dir = !args.empty() ? args[0] : "books/demo";
     const int frames = args.size() > 1 ? std::stoi(args[1]) : 300;
-    const bool shown = args.size() > 2 && args[2] == "--shown";
 
     if (childCores > 0) {
         if (childCores == 1) {
             setenv("LP_NUM_THREADS", "1", 1);
             if (!pinToOneCpu()) std::fprintf(stderr, "cannot pin the process to one CPU\n");
         }
-        return childMain(dir, frames, shown, childCores);
+        return childMain(dir, frames, shown, childCores, childCores == 1 ? shots : std::string());
     }
 
     const int allCores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     nlohmann::json records = nlohmann::json::array();
     for (int cores : {1, allCores}) {
         nlohmann::json part;
-        if (!runChild("/proc/self/exe", args, cores, part)) {
+        if (!runChild("/proc/self/exe", childArgs, cores, part)) {
             std::fprintf(stderr, "the run on %d core(s) failed\n", cores);
             return 1;
         }

@@ -19,7 +19,14 @@ namespace arbook {
 
 CameraInput::CameraInput(App& app, std::unique_ptr<FrameSource> source, CameraTracker& tracker,
                          const CameraInputOptions& options)
-    : app_(app), source_(std::move(source)), tracker_(tracker), options_(options) {}
+    : app_(app), tracker_(tracker), options_(options),
+      reader_(std::make_unique<PictureReader>(std::move(source), options.lockstep, order_)) {}
+
+void CameraInput::preferOrder(PixelOrder order) {
+    if (order == order_) return;
+    order_ = order;
+    reader_->setOrder(order);
+}
 
 void CameraInput::beforeTrackerUpdate(double time) {
     if (!options_.lockstep) return;
@@ -44,7 +51,7 @@ void CameraInput::blankTracker() {
 void CameraInput::showMissingCamera(const std::string& why) {
     if (missing_) return;
     missing_ = true;
-    app_.log().warning("camera " + source_->name() + " " + why + ": no pages are tracked until it delivers again");
+    app_.log().warning("camera " + reader_->name() + " " + why + ": no pages are tracked until it delivers again");
     // The message goes where the camera's picture is drawn, so the pupil sees why nothing is tracked.
     const cv::Size size = size_.area() > 0 ? size_ : cv::Size(640, 480);
     cv::Mat picture(size, CV_8UC3, cv::Scalar(48, 40, 32));
@@ -58,7 +65,7 @@ void CameraInput::showMissingCamera(const std::string& why) {
         cv::putText(picture, lines[i], at, cv::FONT_HERSHEY_SIMPLEX, fontScale, cv::Scalar(255, 255, 255),
                     std::max(1, int(2 * scale)), cv::LINE_AA);
     }
-    storePicture(picture, frame_);
+    storePicture(picture, frame_, order_);
     blankTracker();
 }
 
@@ -68,10 +75,11 @@ void CameraInput::takePicture(double time) {
         polled_ = true;
         lastPictureTime_ = time;
     }
-    cv::Mat picture = source_->poll(time);
-    if (picture.empty()) {
-        const bool camera = !source_->pacedByAppClock();
-        if (!source_->ended()) {
+    cv::Mat picture;
+    const PictureReader::Taken taken = reader_->take(time, picture, frame_);
+    if (taken != PictureReader::Taken::Picture) {
+        const bool camera = !reader_->pacedByAppClock();
+        if (taken == PictureReader::Taken::Nothing) {
             // A camera that is open but sends nothing (taken by another program, stuck) is as good as gone.
             if (camera && time - lastPictureTime_ >= kStallSeconds) showMissingCamera("sends no pictures");
             return;
@@ -83,7 +91,7 @@ void CameraInput::takePicture(double time) {
             return;
         }
         // The end of a video file: the picture goes away.
-        app_.log().info("camera input " + source_->name() + " has ended");
+        app_.log().info("camera input " + reader_->name() + " has ended");
         frame_.width = frame_.height = 0;
         frame_.rgba.clear();
         ++frame_.serial;
@@ -93,12 +101,13 @@ void CameraInput::takePicture(double time) {
     lastPictureTime_ = time;
     if (missing_) {
         missing_ = false;
-        app_.log().info("camera " + source_->name() + " delivers pictures again");
+        app_.log().info("camera " + reader_->name() + " delivers pictures again");
     }
+    // The reader has put the picture into the feed's frame already, converted for drawing.
+    ++frame_.serial;
     size_ = picture.size();
-    tracker_.submitFrame(picture);
+    tracker_.submitFrame(std::move(picture));
     ++taken_;
-    storePicture(picture, frame_);
 }
 
 namespace {

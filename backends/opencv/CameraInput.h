@@ -4,10 +4,12 @@
 // statuses and poses, and the image targets place their nodes (ImageTarget). docs/camera.md describes
 // the whole path.
 //
-// Per frame, in FramePhase::Events: the tracker takes its newest results and publishes them; then the
-// newest picture is handed to the tracker and the feed. In lock-step mode (runs under the virtual clock) the picture is handed over first and its
-// analysis waited for, so that every run of a video file gives the same statuses and poses on the
-// same frames; an interactive run never waits.
+// The source is read, and each picture converted for drawing, on a PictureReader's thread. Per frame,
+// in FramePhase::Events: the tracker takes its newest results and publishes them; then the newest
+// ready picture is handed to the tracker and the feed. In lock-step mode (runs under the virtual
+// clock) the picture due is handed over first (waited for when it is not ready) and its analysis
+// waited for, so that every run of a video file gives the same statuses and poses on the same
+// frames; an interactive run never waits.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "backends/opencv/FrameSource.h"
+#include "backends/opencv/PictureReader.h"
 #include "platform/tracker/CameraFeed.h"
 #include "platform/tracker/TrackerFiles.h"
 
@@ -41,13 +44,13 @@ public:
     CameraInput(App& app, std::unique_ptr<FrameSource> source, CameraTracker& tracker, const CameraInputOptions& options);
 
     const PixelFrame& latestFrame() const override { return frame_; }
+    void preferOrder(PixelOrder order) override;
 
     // The Events-phase work before the tracker's update (lock-step: take the picture, wait for its analysis).
     void beforeTrackerUpdate(double time);
     // The Events-phase work after it: (not lock-step) the next picture.
     void afterTrackerUpdate(double time);
 
-    FrameSource& source() { return *source_; }
     // Pictures handed to the tracker so far.
     std::uint64_t picturesTaken() const { return taken_; }
     // True once the source has ended and the tracker has been shown that nothing is in view.
@@ -70,9 +73,10 @@ private:
     void blankTracker();
 
     App& app_;
-    std::unique_ptr<FrameSource> source_;
     CameraTracker& tracker_;
     CameraInputOptions options_;
+    PixelOrder order_ = PixelOrder::Rgba;
+    std::unique_ptr<PictureReader> reader_;
     PixelFrame frame_;
     cv::Size size_;  // of the last picture
     std::uint64_t taken_ = 0;

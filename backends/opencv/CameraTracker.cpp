@@ -100,13 +100,18 @@ void CameraTracker::enableSelfCalibration(bool on) {
 
 void CameraTracker::submitFrame(const cv::Mat& frame) {
     if (frame.empty()) return;
-    cv::Mat copy = frame.clone();
+    submitFrame(frame.clone());
+}
+
+void CameraTracker::submitFrame(cv::Mat&& frame) {
+    if (frame.empty()) return;
+    cv::Mat copy = std::move(frame);
     std::vector<bool> wanted = wantedTargets();
     std::string mismatch;
     {
         std::lock_guard lock(mutex_);
-        if (frame.size() != sizeSeen_) {
-            sizeSeen_ = frame.size();
+        if (copy.size() != sizeSeen_) {
+            sizeSeen_ = copy.size();
             // A calibration of another aspect (another crop of the sensor) says nothing of this one.
             if (calibration_ && !calibration_->intrinsicsFor(sizeSeen_)) {
                 mismatch = "the camera calibration of " + calibration_->camera + " is for " + std::to_string(calibration_->imageSize.width) +

@@ -67,6 +67,8 @@ public:
     // Main thread: queues `frame` (grey or BGR, copied) for the worker, to be searched for the targets
     // searched now. Never waits for the analysis.
     void submitFrame(const cv::Mat& frame);
+    // The same for a picture handed over whole, not copied: nothing else writes its pixels after.
+    void submitFrame(cv::Mat&& frame);
     // Main thread, FramePhase::Events: tells the worker which targets are searched, takes its newest
     // results and publishes them.
     void update();

@@ -1,10 +1,12 @@
 #pragma once
 // Where the camera tracker's pictures come from: a live camera or a video file.
 //
-// The main thread polls a source once per frame with the app's time; a source hands back a picture
-// only when there is a new one, so the tracker and the camera feed see each picture once.
+// One thread at a time polls a source with the app's time (in the app, the PictureReader's thread);
+// a source hands back a picture only when there is a new one, so the tracker and the camera feed see
+// each picture once.
 
 #include <memory>
+#include <optional>
 #include <opencv2/core.hpp>
 #include <string>
 
@@ -14,9 +16,14 @@ class FrameSource {
 public:
     virtual ~FrameSource() = default;
 
-    // Main thread: the newest picture due at app time `time` (seconds) if it was not handed out
-    // before, else an empty Mat. BGR, 8 bits per channel. Never blocks on the device.
+    // The newest picture due at app time `time` (seconds) if it was not handed out before, else an
+    // empty Mat. BGR, 8 bits per channel. Never blocks on the device.
     virtual cv::Mat poll(double time) = 0;
+    // The earliest app time at which poll() hands out a picture again, for a source that knows it in
+    // advance (a video file on the app's clock): poll() at any earlier time gives nothing, and poll()
+    // at exactly that time gives the next picture. Empty when it cannot be known (a camera) or when
+    // the source has ended.
+    virtual std::optional<double> nextPictureTime() const { return std::nullopt; }
     // True once no picture will come any more (end of the file, the camera gone).
     virtual bool ended() const = 0;
     // True when the pictures follow the app's clock (a file: the same pictures on every machine), false

@@ -61,11 +61,27 @@ cv::Mat VideoFileFrameSource::readNext() {
     return frame;
 }
 
-cv::Mat VideoFileFrameSource::poll(double time) {
-    if (ended_) return {};
+long long VideoFileFrameSource::dueIndex(double time) const {
     // The small epsilon keeps a frame due exactly at `time` from slipping to the next tick through
     // rounding of the accumulated clock.
-    const auto due = static_cast<long long>(std::floor(std::max(0.0, time) * fps_ + 1e-6));
+    return static_cast<long long>(std::floor(std::max(0.0, time) * fps_ + 1e-6));
+}
+
+std::optional<double> VideoFileFrameSource::nextPictureTime() const {
+    if (ended_) return std::nullopt;
+    const long long next = shown_ + 1;
+    if (next == 0) return 0.0;
+    // The least time that dueIndex() puts at the next frame: an estimate, then moved by single steps
+    // of the double so that it agrees with dueIndex's own rounding exactly.
+    double t = (static_cast<double>(next) - 1e-6) / fps_;
+    while (dueIndex(t) < next) t = std::nextafter(t, HUGE_VAL);
+    while (t > 0 && dueIndex(std::nextafter(t, 0.0)) >= next) t = std::nextafter(t, 0.0);
+    return t;
+}
+
+cv::Mat VideoFileFrameSource::poll(double time) {
+    if (ended_) return {};
+    const long long due = dueIndex(time);
     if (due <= shown_) return {};
     while (decoded_ < due) {
         cv::Mat frame = readNext();
@@ -83,7 +99,10 @@ cv::Mat VideoFileFrameSource::poll(double time) {
         cv::cvtColor(next_, bgr, cv::COLOR_GRAY2BGR);
         return bgr;
     }
-    return next_.clone();
+    // Each frame is read into a Mat of its own and never handed out again: it goes as it is.
+    cv::Mat picture;
+    std::swap(picture, next_);
+    return picture;
 }
 
 }  // namespace arbook

@@ -22,6 +22,7 @@ public:
     static std::unique_ptr<VideoFileFrameSource> open(const std::string& path, std::string& error, bool loop = false);
 
     cv::Mat poll(double time) override;
+    std::optional<double> nextPictureTime() const override;
     bool ended() const override { return ended_; }
     bool pacedByAppClock() const override { return true; }
     const std::string& name() const override { return path_; }
@@ -37,6 +38,8 @@ private:
     VideoFileFrameSource(std::string path, cv::VideoCapture capture, double fps, bool loop);
     // The next frame of the file, starting it again at its end when looping; empty when none.
     cv::Mat readNext();
+    // Index of the frame due at app time `time`.
+    long long dueIndex(double time) const;
 
     std::string path_;
     cv::VideoCapture capture_;
@@ -46,7 +49,7 @@ private:
     long long readThisPass_ = 0;  // frames read since the file was (re)started
     long long decoded_ = -1;  // index of the last frame read from the file
     long long shown_ = -1;    // index of the last frame handed out
-    cv::Mat next_;            // the frame decoded last
+    cv::Mat next_;            // the frame decoded last, until it is handed out
     bool ended_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "backends/sdl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -485,14 +486,16 @@ void GlRenderer::drawFrame(App& app, unsigned framebuffer) {
 }
 
 GlTexture* GlRenderer::liveTexture(const void* source, const std::string& file, const PixelFrame& frame,
-                                   GlTexture::Storage storage) {
+                                   GlTexture::Storage storage, TexelRect part) {
+    if (part.width <= 0 || part.height <= 0) part = {0, 0, frame.width, frame.height};
     LiveTexture& live = liveTextures_[source];
     live.used = true;
     if (!live.texture) live.texture = std::make_unique<GlTexture>(storage);
-    if (live.serial != frame.serial || live.file != file) {
-        live.texture->upload(frame.width, frame.height, frame.rgba.data());
+    if (live.serial != frame.serial || live.file != file || !(live.part == part)) {
+        live.texture->uploadPart(frame.rgba.data(), frame.order, frame.width, part.x, part.y, part.width, part.height);
         live.serial = frame.serial;
         live.file = file;
+        live.part = part;
     }
     return live.texture.get();
 }
@@ -505,22 +508,42 @@ const PixelFrame* GlRenderer::cameraPicture(App& app) {
 }
 
 bool GlRenderer::drawBackground(App& app, unsigned framebuffer) {
+    auto* feed = app.services().find<CameraFeed>();
+    // A feed that converts its pictures itself makes them in the texture's own order, so that the
+    // upload is a copy.
+    if (feed) feed->preferOrder(bgraTarget_ ? PixelOrder::OpaqueBgra : PixelOrder::Rgba);
     const PixelFrame* frame = cameraPicture(app);
     if (!frame) return false;
     // llvmpipe draws a rectangle of a BGRA picture into a BGRA target without depth with SIMD code of
     // its own (bilinear, or a row copy where the picture is shown at its own size): several times
     // cheaper than its general shader path, which is what a target with depth takes.
     const bool colorOnly = bgraTarget_ && framebuffer == framebuffer_ && colorOnlyComplete_;
-    GlTexture* texture = liveTexture(app.services().find<CameraFeed>(), {}, *frame,
-                                           bgraTarget_ ? GlTexture::Storage::OpaqueBgra : GlTexture::Storage::Rgba);
-    glm::vec4 crop = aspectFillCrop(frame->width, frame->height, frameWidth_, frameHeight_);
+    const int width = frame->width, height = frame->height;
+    glm::vec4 crop = aspectFillCrop(width, height, frameWidth_, frameHeight_);
     // Its SIMD bilinear path has a much faster form for reads that never reach past the picture.
-    if (colorOnly) crop = insideSampleCrop(crop, frame->width, frame->height, frameWidth_, frameHeight_);
+    if (colorOnly) crop = insideSampleCrop(crop, width, height, frameWidth_, frameHeight_);
+    // Only the texels shown go to the GPU, with one more around them where the picture has it, so
+    // that filtering reads the same texels as from the whole picture and never has to clamp.
+    const auto low = [](double edge, int size) { return std::clamp(static_cast<int>(std::floor(edge)) - 1, 0, size); };
+    const auto high = [](double edge, int size) { return std::clamp(static_cast<int>(std::ceil(edge)) + 1, 0, size); };
+    const int x0 = low(double(crop.x) * width, width), x1 = high(double(crop.z) * width, width);
+    const int y0 = low(double(crop.y) * height, height), y1 = high(double(crop.w) * height, height);
+    const TexelRect part{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    GlTexture* texture = liveTexture(feed, {}, *frame, bgraTarget_ ? GlTexture::Storage::OpaqueBgra : GlTexture::Storage::Rgba, part);
+    // The crop in the part's own texture coordinates.
+    const auto inPart = [](float u, int size, int first, int count) {
+        return static_cast<float>((double(u) * size - first) / count);
+    };
     glUseProgram(backgroundProgram_->id());
-    glUniform4f(cropLocation_, crop.x, crop.y, crop.z, crop.w);
-    // Shown at its own size, each pixel shows its own texel: exactly so with nearest filtering, where
-    // llvmpipe's bilinear fast path lands a fraction of a texel off at some sizes.
-    texture->setNearest(frame->width == frameWidth_ && frame->height == frameHeight_);
+    glUniform4f(cropLocation_, inPart(crop.x, width, part.x, part.width), inPart(crop.y, height, part.y, part.height),
+                inPart(crop.z, width, part.x, part.width), inPart(crop.w, height, part.y, part.height));
+    // Shown at its own size (a texel a pixel, whole texels cut off), each pixel shows its own texel:
+    // exactly so with nearest filtering, where llvmpipe's bilinear paths land a fraction of a texel off.
+    const auto texelAPixel = [](float lo, float hi, int texels, int pixels) {
+        const double first = double(lo) * texels, span = (double(hi) - double(lo)) * texels;
+        return std::abs(span - pixels) < 1e-3 && std::abs(first - std::round(first)) < 1e-3;
+    };
+    texture->setNearest(texelAPixel(crop.x, crop.z, width, frameWidth_) && texelAPixel(crop.y, crop.w, height, frameHeight_));
     texture->bind(0);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVertexArray_);

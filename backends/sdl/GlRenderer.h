@@ -50,6 +50,12 @@ class Renderer;
 class VideoStream;
 struct PixelFrame;
 
+// A part of a picture, in texels: column, row, size.
+struct TexelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const TexelRect&) const = default;
+};
+
 class GlRenderer {
 public:
     // nullptr with `error` set when the shaders do not build on this context.
@@ -83,6 +89,7 @@ private:
     struct LiveTexture {
         std::unique_ptr<GlTexture> texture;
         std::uint64_t serial = 0;
+        TexelRect part;     // of the picture held
         std::string file;   // the file shown: a new stream in a freed one's place is told apart
         bool used = false;  // drawn this frame; unused ones are dropped after it
     };
@@ -128,10 +135,11 @@ private:
     void prepareDepth();
     // Sets the per-draw uniforms; `texture` may be null (untextured).
     void setDraw(const Mat4& viewProjection, const Mat4& model, const Color& color, const GlTexture* texture, bool lit);
-    // The texture showing `frame` of `source` (playing `file`), uploaded only when the frame's
-    // serial or the file differs from the last one; made with `storage` the first time.
+    // The texture showing `part` of `frame` of `source` (playing `file`), uploaded only when the
+    // frame's serial, the part or the file differs from the last one; made with `storage` the first
+    // time. An empty part is the whole frame.
     GlTexture* liveTexture(const void* source, const std::string& file, const PixelFrame& frame,
-                           GlTexture::Storage storage);
+                           GlTexture::Storage storage, TexelRect part = {});
 
     std::unique_ptr<GlProgram> program_, backgroundProgram_;
     struct Locations;

@@ -151,7 +151,8 @@ TEST_F(CameraRunTest, ThePageIsFoundPlacedInFrontOfTheCameraAndLost) {
 
 TEST_F(CameraRunTest, TheFeedCarriesEachPictureAsRgba) {
     ASSERT_TRUE(videoOk);
-    CameraInput* input = install((book / "camera.avi").string(), false);
+    // In lock-step, so that each frame has the picture due at its time however fast the reader is.
+    CameraInput* input = install((book / "camera.avi").string(), true);
     ASSERT_TRUE(input);
     EXPECT_TRUE(input->latestFrame().empty());
     app.tick(1.0 / 60);
@@ -288,7 +289,8 @@ TEST_F(CameraRunTest, ACameraThatNeverSendsAPictureShowsTheMessage) {
 TEST_F(CameraRunTest, AVideoLoopsWhenAskedAndTheInputGoesOn) {
     ASSERT_TRUE(videoOk);
     std::string error;
-    CameraInput* input = installCameraInput(app, (book / "camera.avi").string(), CameraInputOptions{false, true}, error);
+    // In lock-step, so that every picture due is taken however fast the reader is.
+    CameraInput* input = installCameraInput(app, (book / "camera.avi").string(), CameraInputOptions{true, true}, error);
     ASSERT_TRUE(input) << error;
     // Ten seconds of a three-second video.
     for (int i = 0; i < 600; ++i) app.tick(1.0 / 60);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "backends/opencv/VideoFileFrameSource.h"
 #include "camera/CameraTestFiles.h"
@@ -71,6 +73,31 @@ TEST_F(VideoFileFrameSourceTest, TheSameTimesGiveTheSameFrames) {
     EXPECT_EQ(slow.front(), 0);
     EXPECT_EQ(slow.back(), 9);
     EXPECT_TRUE(std::is_sorted(slow.begin(), slow.end()));
+}
+
+// The time the source gives for its next frame is exactly the first at which poll() hands it out:
+// one step of the double earlier gives nothing. After the end there is none.
+TEST_F(VideoFileFrameSourceTest, TheNextPictureTimeIsTheFirstTimeThatFrameIsHandedOut) {
+    ASSERT_TRUE(ok);
+    std::string error;
+    auto source = VideoFileFrameSource::open((dir / "count.avi").string(), error);
+    ASSERT_TRUE(source) << error;
+    for (int frame = 0; frame < 10; ++frame) {
+        const std::optional<double> next = source->nextPictureTime();
+        ASSERT_TRUE(next) << "frame " << frame;
+        EXPECT_NEAR(*next, frame / 10.0, 1e-6) << "frame " << frame;
+        if (*next > 0) {
+            EXPECT_TRUE(source->poll(std::nextafter(*next, 0.0)).empty()) << "frame " << frame;
+        }
+        const cv::Mat picture = source->poll(*next);
+        ASSERT_FALSE(picture.empty()) << "frame " << frame;
+        EXPECT_EQ(frameNumber(picture), frame);
+    }
+    // The time a next frame would have been due finds the end.
+    ASSERT_TRUE(source->nextPictureTime());
+    EXPECT_TRUE(source->poll(*source->nextPictureTime()).empty());
+    EXPECT_TRUE(source->ended());
+    EXPECT_FALSE(source->nextPictureTime());
 }
 
 TEST_F(VideoFileFrameSourceTest, ALoopingSourceStartsAgainAtTheEndAndNeverEnds) {

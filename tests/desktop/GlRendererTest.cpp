@@ -386,6 +386,83 @@ TEST_F(GlRendererTest, CameraPictureShowsItsColoursPixelForPixelAndScaledUp) {
     }
 }
 
+// Of a picture larger than the screen on one side, only the part shown goes to the GPU (with a
+// texel around it); it still shows pixel for pixel, its bytes in either order, and a new picture of
+// the same size replaces it.
+TEST_F(GlRendererTest, TheShownPartOfALargerPictureShowsPixelForPixel) {
+    auto& feed = static_cast<PictureFeed&>(app.services().provide<CameraFeed>(std::make_unique<PictureFeed>()));
+    struct Case {
+        const char* name;
+        int width, height;
+        PixelOrder order;
+    };
+    const Case cases[] = {
+        {"wider, RGBA", kSize + 40, kSize, PixelOrder::Rgba},
+        {"wider, BGRA", kSize + 40, kSize, PixelOrder::OpaqueBgra},
+        {"taller, BGRA", kSize, kSize + 40, PixelOrder::OpaqueBgra},
+        {"taller, RGBA", kSize, kSize + 40, PixelOrder::Rgba},
+    };
+    std::uint64_t serial = 0;
+    for (const Case& c : cases) {
+        for (int version = 0; version < 2; ++version) {
+            // Every pixel its own colour, smooth across, so that a pixel off or a channel swapped shows.
+            const auto colour = [version](int x, int y) {
+                return RgbaPixel{static_cast<std::uint8_t>(2 * x + 40 * version), static_cast<std::uint8_t>(2 * y),
+                                 static_cast<std::uint8_t>(250 - x - y - 30 * version), 255};
+            };
+            PixelFrame frame{c.width, c.height, {}, ++serial, c.order};
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    const RgbaPixel p = colour(x, y);
+                    if (c.order == PixelOrder::Rgba) {
+                        frame.rgba.insert(frame.rgba.end(), {p.r, p.g, p.b, p.a});
+                    } else {
+                        frame.rgba.insert(frame.rgba.end(), {p.b, p.g, p.r, p.a});
+                    }
+                }
+            }
+            feed.frame = frame;
+            app.tick(1.0 / 60);
+            const RgbaImage shot = display->screenshot();
+            ASSERT_EQ(shot.width, kSize);
+            ASSERT_EQ(shot.height, kSize);
+            const int dx = (c.width - kSize) / 2, dy = (c.height - kSize) / 2;
+            int wrong = 0;
+            for (int y = 0; y < kSize; ++y) {
+                for (int x = 0; x < kSize; ++x) wrong += shot.at(x, y) == colour(x + dx, y + dy) ? 0 : 1;
+            }
+            EXPECT_EQ(wrong, 0) << c.name << ", picture " << version << ": top left " << int(shot.at(0, 0).r) << ","
+                                << int(shot.at(0, 0).g) << "," << int(shot.at(0, 0).b) << " for " << int(colour(dx, dy).r)
+                                << "," << int(colour(dx, dy).g) << "," << int(colour(dx, dy).b);
+        }
+    }
+
+    // Scaled up as well: a picture 64 x 16 in flat columns of 8 texels, of which the middle 16 x 16
+    // (texels 24 to 39) fill the screen, 4 pixels a texel: the two columns shown meet at the screen's
+    // middle, and the outermost pixels blend in the texel beside the part shown, as filtering the
+    // whole picture does (pixel 0 samples texel 24.125: 3/8 of texel 23, 5/8 of texel 24).
+    const RgbaPixel columns[] = {{10, 10, 10, 255}, {30, 30, 30, 255}, {200, 20, 20, 255}, {20, 200, 40, 255},
+                                 {30, 40, 220, 255}, {240, 200, 30, 255}, {90, 90, 90, 255}, {50, 50, 50, 255}};
+    PixelFrame wide{64, 16, {}, ++serial, PixelOrder::OpaqueBgra};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const RgbaPixel p = columns[x / 8];
+            wide.rgba.insert(wide.rgba.end(), {p.b, p.g, p.r, p.a});
+        }
+    }
+    feed.frame = wide;
+    app.tick(1.0 / 60);
+    const RgbaImage shot = display->screenshot();
+    ASSERT_EQ(shot.width, kSize);
+    for (int y : {0, 30, kSize - 1}) {
+        for (int x : {2, 16, 28}) EXPECT_EQ(shot.at(x, y), columns[3]) << "at " << x << "," << y;
+        for (int x : {36, 50, kSize - 3}) EXPECT_EQ(shot.at(x, y), columns[4]) << "at " << x << "," << y;
+        const RgbaPixel edge = shot.at(0, y);
+        EXPECT_NEAR(edge.r, 0.375 * columns[2].r + 0.625 * columns[3].r, 8) << "row " << y;
+        EXPECT_NEAR(edge.g, 0.375 * columns[2].g + 0.625 * columns[3].g, 8) << "row " << y;
+    }
+}
+
 TEST_F(GlRendererTest, VideoSurfaceShowsItsFrameAndFollowsANewSerial) {
     auto& videos = static_cast<PictureVideos&>(app.services().provide<VideoBackend>(std::make_unique<PictureVideos>()));
     writeText(book / "clip.mp4", "not read by the test backend");

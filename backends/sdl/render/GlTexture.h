@@ -3,13 +3,15 @@
 // row). Linear filtering, clamped at the edges unless set to repeat. Needs a current GL context for its whole life.
 //
 // Its texels are kept in RGBA byte order, or in BGRA order, opaque, where the driver has fast paths for
-// that layout only (llvmpipe samples BGRA pictures into BGRA targets with its own SIMD code): either
-// way pictures are handed over as RGBA bytes, reordered (and made opaque) here before they go to the
-// GPU, so that the driver only copies them. BGRA storage needs desktop OpenGL (OpenGL ES 3.0 has no
-// BGRA pixel format).
+// that layout only (llvmpipe samples BGRA pictures into BGRA targets with its own SIMD code). Pictures
+// are handed over as RGBA bytes, or as opaque BGRA bytes; bytes in the other order than the texture's
+// are reordered here before they go to the GPU, so that the driver only copies them. BGRA storage
+// needs desktop OpenGL (OpenGL ES 3.0 has no BGRA pixel format).
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/media/PixelFrame.h"
 
 namespace arbook {
 
@@ -26,6 +28,10 @@ public:
 
     // Replaces the picture with `width` x `height` tightly packed RGBA pixels.
     void upload(int width, int height, const std::uint8_t* rgba);
+    // Replaces the picture with the `width` x `height` part at column `x`, row `y` of a picture
+    // `stride` pixels wide whose rows (four bytes a pixel in `order`, from the top) start at `pixels`.
+    // In place when the size is the texture's already.
+    void uploadPart(const std::uint8_t* pixels, PixelOrder order, int stride, int x, int y, int width, int height);
     // Binds the texture to texture unit `unit`.
     void bind(int unit = 0) const;
     // Nearest filtering instead of linear (changed only when it differs from the last call).
@@ -41,7 +47,7 @@ private:
     int width_ = 0, height_ = 0;
     Storage storage_;
     bool nearest_ = false;
-    std::vector<std::uint8_t> reordered_;  // an OpaqueBgra texture's picture on its way to the GPU
+    std::vector<std::uint8_t> reordered_;  // a picture reordered on its way to the GPU
 };
 
 }  // namespace arbook

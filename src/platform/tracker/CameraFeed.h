@@ -10,9 +10,12 @@ namespace arbook {
 class CameraFeed {
 public:
     virtual ~CameraFeed() = default;
-    // The newest camera picture taken on the main thread (empty before the first). Stays valid and
+    // The newest camera picture taken on the frame thread (empty before the first). Stays valid and
     // unchanged until the next frame loop's Events phase.
     virtual const PixelFrame& latestFrame() const = 0;
+    // The byte order the drawing takes without reordering: a feed that converts its pictures itself
+    // makes the following ones in it; others keep RGBA. Frame thread.
+    virtual void preferOrder(PixelOrder /*order*/) {}
 };
 
 }  // namespace arbook
