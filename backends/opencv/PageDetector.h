@@ -25,6 +25,7 @@ struct SearchArea {
     const cv::Mat* mask = nullptr;  // 8-bit, the region's size: features only where non-zero
     int features = 0;               // 0: PageDetector::featuresFor(the region's size)
     int levels = 0;                 // ORB pyramid levels; 0: those of a whole frame
+    cv::Rect source;                // the part of the frame the detection image shows, scaled; empty: all of it
 };
 
 // Whether more than half of `points` lie inside the quadrilateral `corners` (a page's outline).
@@ -47,8 +48,8 @@ public:
 
     // The pages `wanted[target]` found in the grey frame `gray`, best first (most inliers).
     std::vector<PageDetection> detect(const cv::Mat& gray, const std::vector<bool>& wanted) const;
-    // The same in `area` of `small`, the detection image of `gray` (see detectionImage()); homographies
-    // and points are in `gray`'s pixels.
+    // The same in `area` of `small`, the detection image of `gray` (see detectionImage()) or of the
+    // part `area.source` of it; homographies and points are in `gray`'s pixels.
     std::vector<PageDetection> detect(const cv::Mat& gray, const cv::Mat& small, const SearchArea& area,
                                       const std::vector<bool>& wanted) const;
 
