@@ -66,7 +66,7 @@ Features extractFeatures(const cv::Mat& gray, int maxFeatures, const FeatureOpti
     for (std::size_t l = 0; l < byLevel.size(); ++l) {
         const int wanted = quota[l];
         if (wanted <= 0) continue;
-        const int perCell = std::max(1, wanted / (kGrid * kGrid) * 2);
+        const int perCell = std::max(1, wanted / (kGrid * kGrid) * std::max(1, options.cellShare));
         std::vector<std::vector<cv::KeyPoint>> cells(kGrid * kGrid);
         for (const auto& k : byLevel[l]) {
             const int cx = std::clamp(static_cast<int>(k.pt.x * kGrid / gray.cols), 0, kGrid - 1);

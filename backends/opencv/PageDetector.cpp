@@ -61,6 +61,11 @@ std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const cv::M
     FeatureOptions options;
     options.levels = area.levels > 0 ? area.levels : kFrameLevels;
     options.mask = area.mask && area.mask->size() == region.size() ? area.mask : nullptr;
+    options.cellShare = area.cellShare > 0 ? area.cellShare : kCellShare;
+    // Features over the frame's levels are shared out by level, as ORB does: taken by strength alone,
+    // most came from the finest level, and a page filling the frame, which is matched on the coarse
+    // ones, kept too few. A search window's scale puts the pages it looks for on its finest levels.
+    options.everyLevel = area.levels <= 0;
     const Features f = extractFeatures(small(region), area.features > 0 ? area.features : featuresFor(region.size()), options);
     // Only the pages most voted for are matched and verified: with many pages in the dataset, stray
     // matches reach most of them, and matching or a RANSAC for each would cost more than all the rest.

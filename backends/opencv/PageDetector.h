@@ -26,6 +26,7 @@ struct SearchArea {
     int features = 0;               // 0: PageDetector::featuresFor(the region's size)
     int levels = 0;                 // ORB pyramid levels; 0: those of a whole frame
     cv::Rect source;                // the part of the frame the detection image shows, scaled; empty: all of it
+    int cellShare = 0;              // see FeatureOptions::cellShare; 0: PageDetector::kCellShare
 };
 
 // Whether more than half of `points` lie inside the quadrilateral `corners` (a page's outline).
@@ -39,6 +40,10 @@ public:
     static constexpr int kFrameFeatures = 600;
     // Pages with most matches that are verified geometrically; the others are not candidates.
     static constexpr int kCandidates = 6;
+    // How many times its even share of a frame's features a cell of the feature grid may keep (see
+    // FeatureOptions::cellShare). A page a sixth of the frame high covers a few cells; with twice the
+    // even share, it kept too few features to be recognised.
+    static constexpr int kCellShare = 12;
     // Longer side of the detection image: larger frames are scaled down to it. (Lower costs corner
     // precision: the matched keypoints are only as precise as the image they come from.)
     static constexpr int kDetectionSide = 1280;
