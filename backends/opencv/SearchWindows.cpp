@@ -33,18 +33,13 @@ std::vector<SearchWindow> SearchWindows::forFrame(cv::Size frame) {
         // No finer than the smallest page looked for needs.
         scale = std::min({1.0, scale * kBandRatio, std::max(coarser, kSmallestPage / (kSmallestShare * frame.height))});
         ++band;
-        // The band's largest page: where the coarser band's smallest begins. It must fit a window whole.
-        const double tallest = kSmallestPage * scale / coarser;
-        const double widest = tallest * 0.75;
-        const cv::Size scaled(static_cast<int>(std::lround(frame.width * scale)), static_cast<int>(std::lround(frame.height * scale)));
-        const int w = std::min(kWindowWidth, scaled.width), h = std::min(kWindowHeight, scaled.height);
-        for (int y : starts(scaled.height, h, static_cast<int>(h - tallest))) {
-            for (int x : starts(scaled.width, w, static_cast<int>(w - widest))) {
-                // Back in frame pixels, within the frame.
-                const cv::Rect r(static_cast<int>(std::floor(x / scale)), static_cast<int>(std::floor(y / scale)),
-                                 static_cast<int>(std::ceil(w / scale)), static_cast<int>(std::ceil(h / scale)));
-                out.push_back({scale, r & cv::Rect(0, 0, frame.width, frame.height), band});
-            }
+        // The band's largest page: where the coarser band's smallest begins. It must fit a window
+        // whole. (In frame pixels from here on.)
+        const double tallest = kSmallestPage / coarser, widest = 0.75 * tallest;
+        const int w = std::min(frame.width, static_cast<int>(kWindowWidth / scale));
+        const int h = std::min(frame.height, static_cast<int>(kWindowHeight / scale));
+        for (int y : starts(frame.height, h, static_cast<int>(h - tallest))) {
+            for (int x : starts(frame.width, w, static_cast<int>(w - widest))) out.push_back({scale, cv::Rect(x, y, w, h), band});
         }
     }
     return out;
