@@ -230,7 +230,7 @@ std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const
         }
         // Denser features than a whole frame gets: the page is all there is in this region.
         const int features = std::max(250, 3 * PageDetector::featuresFor(box.size()));
-        return detector_.detect(gray, small, SearchArea{box, nullptr, features, 0, {}, 0}, degraded);
+        return detector_.detect(gray, small, SearchArea{box, nullptr, features, 0, {}, 0, false}, degraded);
     }
     if (!anyLost) return {};
     // Pages not in view are looked for on every kLostSliceEvery-th such frame only: a slice costs
@@ -265,7 +265,10 @@ std::vector<PageDetection> FrameAnalyzer::searchWindow(const cv::Mat& gray, cons
         cv::Mat view = gray(w.source);
         if (size != w.source.size()) cv::resize(view, view, size, 0, 0, cv::INTER_AREA);
         fromTile = true;
-        return detector_.detect(gray, view, SearchArea{{}, &free, PageDetector::featuresFor(size), kSliceLevels, w.source, 0}, lost);
+        // The window's scale puts the pages it looks for on its finest levels: the strongest features
+        // overall, with the loose grid of a whole frame.
+        return detector_.detect(gray, view, SearchArea{{}, &free, PageDetector::featuresFor(size), kSliceLevels, w.source, PageDetector::kCellShare, false},
+                                lost);
     }
     return {};
 }
@@ -328,7 +331,7 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
     const cv::Mat small = PageDetector::detectionImage(gray);
     fullDetection_ = !following || newlySearched;
     if (fullDetection_) {
-        apply(detector_.detect(gray, small, SearchArea{}, detect), gray, pyramid, status, false);
+        apply(detector_.detect(gray, small, PageDetector::wholeFrame(), detect), gray, pyramid, status, false);
     } else {
         bool fromTile = false;
         auto found = searchSlice(gray, small, wanted, fromTile);

@@ -44,8 +44,15 @@ int PageDetector::featuresFor(cv::Size size) {
     return std::clamp(static_cast<int>(kFrameFeatures * share), 60, 2 * kFrameFeatures);
 }
 
+SearchArea PageDetector::wholeFrame() {
+    SearchArea a;
+    a.cellShare = kCellShare;
+    a.everyLevel = true;
+    return a;
+}
+
 std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const std::vector<bool>& wanted) const {
-    return detect(gray, detectionImage(gray), SearchArea{}, wanted);
+    return detect(gray, detectionImage(gray), wholeFrame(), wanted);
 }
 
 std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const cv::Mat& small, const SearchArea& area,
@@ -61,11 +68,8 @@ std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const cv::M
     FeatureOptions options;
     options.levels = area.levels > 0 ? area.levels : kFrameLevels;
     options.mask = area.mask && area.mask->size() == region.size() ? area.mask : nullptr;
-    options.cellShare = area.cellShare > 0 ? area.cellShare : kCellShare;
-    // Features over the frame's levels are shared out by level, as ORB does: taken by strength alone,
-    // most came from the finest level, and a page filling the frame, which is matched on the coarse
-    // ones, kept too few. A search window's scale puts the pages it looks for on its finest levels.
-    options.everyLevel = area.levels <= 0;
+    if (area.cellShare > 0) options.cellShare = area.cellShare;
+    options.everyLevel = area.everyLevel;
     const Features f = extractFeatures(small(region), area.features > 0 ? area.features : featuresFor(region.size()), options);
     // Only the pages most voted for are matched and verified: with many pages in the dataset, stray
     // matches reach most of them, and matching or a RANSAC for each would cost more than all the rest.
