@@ -131,7 +131,7 @@ TEST(FrameAnalyzerQualityTest, APageComingIntoViewWhileAnotherIsFollowedIsFoundB
     cv::Mat both = p.frame(0, first, 2);
     cv::warpPerspective(p.pages[1], both, cv::Mat(second), both.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
     int foundAt = -1;
-    for (int f = 0; f < 60 && foundAt < 0; ++f) {
+    for (int f = 0; f < 8 * static_cast<int>(FrameAnalyzer::kLostSliceEvery) && foundAt < 0; ++f) {
         a.process(both, {true, true});
         // Each of these frames follows page 1 and searches only a slice: never a whole detection.
         EXPECT_FALSE(a.lastFrameDetected());
@@ -139,8 +139,9 @@ TEST(FrameAnalyzerQualityTest, APageComingIntoViewWhileAnotherIsFollowedIsFoundB
         if (a.views()[1].status == TrackerStatus::Detected) foundAt = f;
     }
     ASSERT_GE(foundAt, 0) << "page 2 never found";
-    EXPECT_LT(foundAt, 30);
-    // Found from the part of it a tile holds, it is detected again whole within a few frames.
+    // Half the frame's height: the whole frame, searched every other slice, finds it.
+    EXPECT_LE(foundAt, 2 * static_cast<int>(FrameAnalyzer::kLostSliceEvery));
+    // Found on the frame scaled down, it is detected again whole, at full resolution, within a few frames.
     for (int f = 0; f < 4; ++f) a.process(both, {true, true});
     ASSERT_TRUE(a.views()[1].pose);
     EXPECT_EQ(a.views()[1].status, TrackerStatus::Tracked) << name(a.views()[1].status);
