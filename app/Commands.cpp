@@ -34,7 +34,7 @@ namespace {
 std::vector<Json> fieldDefaults(const TypeInfo& t) {
     std::vector<Json> out(t.fields.size());
     if (!t.make) return out;
-    auto fresh = t.make();
+    auto fresh = t.make(ObjectStore::shared());
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
         if (!t.fields[i].readOnly) out[i] = t.fields[i].save(t.fields[i].self(*fresh));
     }

@@ -146,7 +146,7 @@ void BM_TeardownScene(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_TeardownScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeardownScene)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 void BM_OneNodeFrame(benchmark::State& state) {
     App app;

@@ -182,7 +182,7 @@ void App::cleanup() {
 }
 
 Node& App::createNode(std::string name, Node* parent) {
-    auto node = std::make_unique<Node>(*this, std::move(name));
+    std::unique_ptr<Node> node(Object::makeIn<Node>(*objects_, *this, std::move(name)));
     Node& ref = *node;
     if (parent) {
         node->parent_ = parent;
@@ -197,7 +197,7 @@ Node& App::createNode(std::string name, Node* parent) {
 }
 
 std::unique_ptr<Node> App::createDetached(std::string name) {
-    return std::make_unique<Node>(*this, std::move(name));
+    return std::unique_ptr<Node>(Object::makeIn<Node>(*objects_, *this, std::move(name)));
 }
 
 void App::adopt(std::vector<std::unique_ptr<Node>> nodes, Node* parent) {

@@ -51,6 +51,8 @@ public:
     App& operator=(const App&) = delete;
 
     Log& log() { return log_; }
+    // Where the app's nodes and components are made.
+    ObjectStore& objects() { return *objects_; }
     Services& services() { return services_; }
     const Services& services() const { return services_; }
     // What the platform's backends have in flight outside the frame loop (a virtual-clock run waits
@@ -139,6 +141,11 @@ private:
     void cleanup();
     void destroyRoot(std::size_t index);
 
+    // Released last: it goes once the last object made in it is freed.
+    struct StoreRelease {
+        void operator()(ObjectStore* s) const { s->release(); }
+    };
+    std::unique_ptr<ObjectStore, StoreRelease> objects_{ObjectStore::create()};
     Log log_;
     Settings settings_;
     WorkInFlight workInFlight_;  // before services_: it outlives the backends that report to it

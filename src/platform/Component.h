@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -63,9 +64,14 @@ public:
     void cancel(TimerHandle handle);
     void cancelAllScheduled();
 
-    // Makes a component of type T with its hook mask set; every component is made through here.
+    // Makes a component of type T with its hook mask set, in `store` (an App's) or in the shared
+    // store; every component is made through here.
     template <class T, class... Args>
-    static std::unique_ptr<T> make(Args&&... args);
+    static std::unique_ptr<T> create(ObjectStore& store, Args&&... args);
+    template <class T, class... Args>
+    static std::unique_ptr<T> make(Args&&... args) {
+        return create<T>(ObjectStore::shared(), std::forward<Args>(args)...);
+    }
 
     unsigned hookMask() const { return hooks_; }
     bool created() const { return created_; }
@@ -102,8 +108,8 @@ constexpr unsigned hookMaskOf() {
 }
 
 template <class T, class... Args>
-std::unique_ptr<T> Component::make(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+std::unique_ptr<T> Component::create(ObjectStore& store, Args&&... args) {
+    std::unique_ptr<T> c(Object::makeIn<T>(store, std::forward<Args>(args)...));
     c->hooks_ = hookMaskOf<T>();
     return c;
 }

@@ -26,7 +26,7 @@ struct Copier {
                 app.log().error("instantiate \"" + from.path() + "\": a component of an unregistered type is not copied");
                 continue;
             }
-            Component& copy = to.addComponent(type->make());
+            Component& copy = to.addComponent(type->make(app.objects()));
             copy.setEnabled(c->enabled());
             remap[c.get()] = &copy;
             pairs.emplace_back(c.get(), &copy);

@@ -10,6 +10,8 @@ Node::Node(App& app, std::string name) : app_(&app), name_(std::move(name)) {}
 
 Node::~Node() = default;
 
+ObjectStore& Node::store() const { return app_->objects(); }
+
 void Node::setLayerRecursive(int layer) {
     layer_ = layer;
     for (auto& c : children_) c->setLayerRecursive(layer);

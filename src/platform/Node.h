@@ -141,6 +141,7 @@ public:
 
 private:
     friend class App;
+    ObjectStore& store() const;  // the app's, where this node's components are made
     void updateActiveInHierarchy();
     void setAttachedRecursive(bool attached);
     void collectComponents(std::vector<Component*>& out) const;
@@ -174,7 +175,7 @@ namespace arbook {
 template <class T, class... Args>
 T& Node::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto component = Component::make<T>(std::forward<Args>(args)...);
+    auto component = Component::create<T>(store(), std::forward<Args>(args)...);
     T& ref = *component;
     addComponent(std::move(component));
     return ref;

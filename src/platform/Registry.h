@@ -54,7 +54,9 @@ struct TypeInfo {
     std::type_index baseType = typeid(void);
     bool abstract = false;
     std::string description;  // one line: what the component does
-    std::function<std::unique_ptr<Component>()> make;  // empty for abstract types
+    // A new component of this type in the given store (an App's, or ObjectStore::shared()); empty
+    // for abstract types.
+    std::function<std::unique_ptr<Component>(ObjectStore&)> make;
     std::function<Component*(const Node&)> findOn;     // first live component of this type on a node
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
@@ -247,7 +249,7 @@ bool Registry::declare(const char* name, void (*describe)(TypeBuilder<T>&)) {
                    info.type = std::type_index(typeid(T));
                    info.abstract = std::is_abstract_v<T>;
                    if constexpr (!std::is_abstract_v<T>) {
-                       info.make = [] { return std::unique_ptr<Component>(Component::make<T>()); };
+                       info.make = [](ObjectStore& store) { return std::unique_ptr<Component>(Component::create<T>(store)); };
                    }
                    info.findOn = [](const Node& n) -> Component* { return n.getComponent<T>(); };
                    TypeBuilder<T> b(info);

@@ -384,7 +384,7 @@ struct Builder {
         } else if (!type->make) {
             fail("type \"" + std::string(typeName) + "\" is abstract and cannot be placed on a node");
         } else {
-            Component& c = n.addComponent(type->make());
+            Component& c = n.addComponent(type->make(app.objects()));
             std::string location = locationOf(where);
             location += ": ";
             location += typeName;

@@ -14,14 +14,26 @@ TimerHandle ScheduledCalls::schedule(const Component* owner, double now, std::ui
                                      double period, std::function<void()> call) {
     const std::uint64_t id = nextId_++;
     timers_.push_back(Timer{id, owner, now + std::max(0.0, delay), period, frame, std::move(call)});
+    ++perOwner_[owner];
     return TimerHandle{id};
 }
 
+void ScheduledCalls::forget(const Component* owner) {
+    auto it = perOwner_.find(owner);
+    if (it != perOwner_.end() && --it->second == 0) perOwner_.erase(it);
+}
+
 void ScheduledCalls::cancel(TimerHandle handle) {
-    std::erase_if(timers_, [&](const Timer& t) { return t.id == handle.id; });
+    auto it = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.id == handle.id; });
+    if (it == timers_.end()) return;
+    forget(it->owner);
+    timers_.erase(it);
 }
 
 void ScheduledCalls::cancelAll(const Component* owner) {
+    auto it = perOwner_.find(owner);
+    if (it == perOwner_.end()) return;
+    perOwner_.erase(it);
     std::erase_if(timers_, [&](const Timer& t) { return t.owner == owner; });
 }
 
@@ -42,6 +54,7 @@ void ScheduledCalls::run(double now, std::uint64_t frame) {
         if (it->period > 0) {
             it->due += it->period;
         } else {
+            forget(it->owner);
             timers_.erase(it);
         }
         call();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace arbook {
@@ -38,7 +39,12 @@ private:
         std::uint64_t frame;
         std::function<void()> call;
     };
+    void forget(const Component* owner);
+
     std::vector<Timer> timers_;
+    // How many timers each owner has, so that cancelling the calls of an owner without any (every
+    // component of a scene being torn down) costs nothing however many timers there are.
+    std::unordered_map<const Component*, std::size_t> perOwner_;
     std::uint64_t nextId_ = 1;
 };
 

@@ -218,6 +218,32 @@ TEST(ScheduledCalls, DestroyingTheOwnerCancels) {
     EXPECT_EQ(app.timers().count(), 0u);
 }
 
+// Cancelling all of an owner's calls keeps the count of calls per owner right after single
+// cancellations and one-off calls that fired: another owner's calls are never touched.
+TEST(ScheduledCalls, CancelAllAfterSomeEndedTakesTheRestOfThatOwnerOnly) {
+    App app;
+    Owner& a = app.createNode("a").addComponent<Owner>();
+    Owner& b = app.createNode("b").addComponent<Owner>();
+    int aCalls = 0, bCalls = 0;
+    a.schedule(0.0, 0.0, [&] { ++aCalls; });  // one-off, fires in the next frame
+    const TimerHandle cancelled = a.schedule(0.0, 0.1, [&] { ++aCalls; });
+    a.schedule(0.5, 0.1, [&] { ++aCalls; });
+    b.schedule(0.5, 0.1, [&] { ++bCalls; });
+    a.cancel(cancelled);
+    app.tick(kFrame);
+    app.tick(kFrame);
+    EXPECT_EQ(aCalls, 1);
+    EXPECT_EQ(app.timers().count(), 2u);
+    a.cancelAllScheduled();
+    EXPECT_EQ(app.timers().count(), 1u);
+    a.schedule(0.0, 0.0, [&] { aCalls += 10; });  // the owner may schedule again afterwards
+    a.cancelAllScheduled();
+    for (int i = 0; i < 60; ++i) app.tick(kFrame);
+    EXPECT_EQ(aCalls, 1);
+    EXPECT_GT(bCalls, 0);
+    EXPECT_EQ(app.timers().count(), 1u);
+}
+
 TEST(ScheduledCalls, SeveralFallDueInOneLongFrame) {
     App app;
     Owner& o = app.createNode("n").addComponent<Owner>();
