@@ -38,18 +38,64 @@ constexpr double kTiltViews[] = {50, 65};
 // Features kept from each tilted view.
 constexpr int kTiltViewFeatures = 250;
 
+// What a page is assumed to lie on where its features' patches reach past its edge: something darker
+// than paper and lighter than ink (a desk, a table, a hand). On a page seen small, most features lie
+// near its edge, and their descriptors depend on what is around it.
+constexpr int kSurroundGrey = 80;
+
+// The features of `view`, a picture of the whole page `page` scaled to the view's size (squeezed or
+// shrunk), with their positions back on the page, pixel centre to pixel centre: pixel x of the view is
+// centred on (x + 0.5) * back - 0.5. With `pad` > 0, a border of kSurroundGrey that wide is put around
+// the view first (ORB takes no feature near an image's border, and on a small view that border is much
+// of the page), and features are kept on the page only.
+Features viewFeatures(const cv::Mat& view, cv::Size page, int features, int levels, int pad) {
+    cv::Mat padded = view;
+    cv::Mat mask;
+    if (pad > 0) {
+        cv::copyMakeBorder(view, padded, pad, pad, pad, pad, cv::BORDER_CONSTANT, cv::Scalar(kSurroundGrey));
+        mask = cv::Mat::zeros(padded.size(), CV_8U);
+        mask(cv::Rect(pad, pad, view.cols, view.rows)).setTo(255);
+    }
+    FeatureOptions options;
+    options.levels = levels;
+    options.mask = mask.empty() ? nullptr : &mask;
+    Features f = extractFeatures(padded, features, options);
+    refineKeypoints(padded, f.keypoints);
+    const float backX = static_cast<float>(page.width) / static_cast<float>(view.cols);
+    const float backY = static_cast<float>(page.height) / static_cast<float>(view.rows);
+    const cv::Point2f last(static_cast<float>(page.width) - 0.5f, static_cast<float>(page.height) - 0.5f);
+    for (cv::KeyPoint& k : f.keypoints) {
+        const float x = (k.pt.x - static_cast<float>(pad) + 0.5f) * backX - 0.5f;
+        const float y = (k.pt.y - static_cast<float>(pad) + 0.5f) * backY - 0.5f;
+        k.pt = cv::Point2f(std::clamp(x, 0.0f, last.x), std::clamp(y, 0.0f, last.y));
+    }
+    return f;
+}
+
 // The features of `gray` seen tilted by `degrees`, with their positions back on the upright page.
 Features tiltedViewFeatures(const cv::Mat& gray, double degrees) {
     const double squeeze = std::cos(degrees * CV_PI / 180);
     cv::Mat view;
     cv::resize(gray, view, cv::Size(gray.cols, std::max(1, static_cast<int>(std::lround(gray.rows * squeeze)))), 0, 0, cv::INTER_AREA);
-    Features f = extractFeatures(view, kTiltViewFeatures);
-    refineKeypoints(view, f.keypoints);
-    // Back onto the page, pixel centre to pixel centre: row y of the view is centred on (y + 0.5) * back - 0.5.
-    const float back = static_cast<float>(gray.rows) / static_cast<float>(view.rows);
-    const float bottom = static_cast<float>(gray.rows) - 0.5f;
-    for (cv::KeyPoint& k : f.keypoints) k.pt.y = std::min((k.pt.y + 0.5f) * back - 0.5f, bottom);
-    return f;
+    return viewFeatures(view, gray.size(), kTiltViewFeatures, FeatureOptions{}.levels, 0);
+}
+
+// Views of the page seen far away: its longer side shrunk to these many pixels (the page image's own
+// pyramid ends at about 143), features kept from each. A page a fifth or less of the frame high is
+// that small in the frame, and the few features of the page image's coarsest levels were too few to
+// recognise it. Each is taken from the page shrunk as a camera sees it (pixels averaged), on a
+// surround so that features near the edge are kept and described as they are seen.
+constexpr int kFarViewSides[] = {143, 118, 98, 80};
+constexpr int kFarViewFeatures = 120;
+constexpr int kFarViewLevels = 2;
+constexpr int kFarViewPad = 24;
+
+Features farViewFeatures(const cv::Mat& gray, int side) {
+    const double s = static_cast<double>(side) / std::max(gray.cols, gray.rows);
+    cv::Mat view;
+    cv::resize(gray, view, cv::Size(std::max(1, static_cast<int>(std::lround(gray.cols * s))), std::max(1, static_cast<int>(std::lround(gray.rows * s)))),
+               0, 0, cv::INTER_AREA);
+    return viewFeatures(view, gray.size(), kFarViewFeatures, kFarViewLevels, kFarViewPad);
 }
 
 // The page picture kept for alignment: the page at PageAligner::kPictureSide on its longer side.
@@ -91,9 +137,11 @@ DatasetBuildReport buildDataset(const std::vector<DatasetPage>& pages, const std
         const TrackabilityRating rating =
             rateTrackability(t.imageSize, f.keypoints, f.descriptors, seenAgain(gray, f.keypoints, f.descriptors));
         t.rating = rating.score;
-        // The rating is the upright page's: the tilted views add no detail the page does not have.
-        for (double tilt : kTiltViews) {
-            const Features v = tiltedViewFeatures(gray, tilt);
+        // The rating is the upright page's: the other views add no detail the page does not have.
+        std::vector<Features> views;
+        for (double tilt : kTiltViews) views.push_back(tiltedViewFeatures(gray, tilt));
+        for (int side : kFarViewSides) views.push_back(farViewFeatures(gray, side));
+        for (const Features& v : views) {
             if (v.descriptors.empty()) continue;
             f.keypoints.insert(f.keypoints.end(), v.keypoints.begin(), v.keypoints.end());
             if (f.descriptors.empty()) {

@@ -1,6 +1,7 @@
 #include "backends/opencv/FrameAnalyzer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <opencv2/imgproc.hpp>
 
 #include "backends/opencv/OrbFeatures.h"
@@ -197,8 +198,8 @@ void FrameAnalyzer::apply(const std::vector<PageDetection>& found, const cv::Mat
     }
 }
 
-std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const cv::Mat& small, const FlowPyramid& pyramid,
-                                                      const std::vector<bool>& wanted, bool& fromTile) {
+std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const cv::Mat& small, const std::vector<bool>& wanted,
+                                                      bool& fromTile) {
     fromTile = false;
     const auto& targets = dataset_->targets();
     const double toSmall = static_cast<double>(small.cols) / gray.cols;
@@ -231,62 +232,47 @@ std::vector<PageDetection> FrameAnalyzer::searchSlice(const cv::Mat& gray, const
         }
         // Denser features than a whole frame gets: the page is all there is in this region.
         const int features = std::max(250, 3 * PageDetector::featuresFor(box.size()));
-        return detector_.detect(gray, small, SearchArea{box, nullptr, features}, degraded);
+        return detector_.detect(gray, small, SearchArea{box, nullptr, features, 0, {}, 0, false}, degraded);
     }
     if (!anyLost) return {};
     // Pages not in view are looked for on every kLostSliceEvery-th such frame only: a slice costs
     // several times the following, and a page entering the view is still found within a few frames.
     if (lostGate_++ % kLostSliceEvery != 0) return {};
-    // The followed pages are masked out: their features would only crowd out those of other pages.
-    const auto maskOut = [&](cv::Mat& mask, double scale, cv::Point origin) {
+    return searchWindow(gray, lost, fromTile);
+}
+
+std::vector<PageDetection> FrameAnalyzer::searchWindow(const cv::Mat& gray, const std::vector<bool>& lost, bool& fromTile) {
+    const auto& targets = dataset_->targets();
+    if (windowsFor_ != gray.size()) {
+        windows_ = SearchWindows::forFrame(gray.size());
+        windowOrder_ = SearchWindows::visitOrder(windows_);
+        windowsFor_ = gray.size();
+        nextWindow_ = 0;
+    }
+    // The next window with enough of it free: the followed pages are masked out (their features would
+    // only crowd out those of other pages), and a window they nearly fill is passed over.
+    for (std::size_t tries = 0; tries < windowOrder_.size(); ++tries) {
+        const SearchWindow& w = windows_[static_cast<std::size_t>(windowOrder_[nextWindow_])];
+        nextWindow_ = (nextWindow_ + 1) % windowOrder_.size();
+        const cv::Size size(std::max(1, static_cast<int>(std::lround(w.source.width * w.scale))),
+                            std::max(1, static_cast<int>(std::lround(w.source.height * w.scale))));
+        const double toView = static_cast<double>(size.width) / w.source.width;
+        cv::Mat free(size, CV_8U, cv::Scalar(255));
+        const cv::Point origin(static_cast<int>(std::lround(w.source.x * toView)), static_cast<int>(std::lround(w.source.y * toView)));
         for (std::size_t i = 0; i < targets.size(); ++i) {
             if (!tracks_[i].follower.active()) continue;
-            cv::fillConvexPoly(mask, outline(projectCorners(tracks_[i].follower.homography(), targets[i].imageSize), scale, origin),
-                               cv::Scalar(0));
+            cv::fillConvexPoly(free, outline(projectCorners(tracks_[i].follower.homography(), targets[i].imageSize), toView, origin), cv::Scalar(0));
         }
-    };
-    // Slices look at a frame of at most kSliceSide pixels across: on larger frames a slice would cost
-    // several times as much, and a page found on it is detected again on the full frame (refine).
-    // The flow pyramid's half-size level (index 2: levels alternate with their derivatives) serves
-    // when it is that size already: no resize of its own.
-    cv::Mat searched = small;
-    if (small.cols > kSliceSide && small.size() == gray.size() && pyramid.levels.size() >= 3 &&
-        pyramid.levels[2].cols == kSliceSide && pyramid.levels[2].cols * 2 == small.cols) {
-        searched = pyramid.levels[2];
-    } else if (small.cols > kSliceSide) {
-        const double s = static_cast<double>(kSliceSide) / small.cols;
-        cv::resize(small, searched, cv::Size(), s, s, cv::INTER_AREA);
-    }
-    const double toSearched = toSmall * searched.cols / small.cols;
-    const std::uint64_t slice = lostSlices_++ % kCoarseSlices;
-    if (slice + 1 < kCoarseSlices) {
-        // The free part of one side of the frame (left, then right, overlapping by a quarter) at three
-        // quarters of the resolution: a page too large for a tile is found on it wherever it is, for
-        // about the cost of a tile. (At half resolution a page filling two thirds of the frame's height
-        // kept too few features to be found.)
-        // Bilinear, as ORB shrinks its own levels: an area resize by 3/4 costs more than the search.
-        cv::Mat coarse;
-        cv::resize(searched, coarse, cv::Size(searched.cols * 3 / 4, searched.rows * 3 / 4), 0, 0, cv::INTER_LINEAR);
-        cv::Mat free(coarse.size(), CV_8U, cv::Scalar(255));
-        maskOut(free, toSearched * coarse.cols / searched.cols, {});
-        const int sideWidth = coarse.cols * 5 / 8;
-        const cv::Rect side(slice == 0 ? 0 : coarse.cols - sideWidth, 0, sideWidth, coarse.rows);
-        const cv::Rect region = cv::boundingRect(free(side)) + side.tl();
-        if (region.area() == 0 || cv::countNonZero(free(region)) < region.area() / 8) return {};
-        const cv::Mat mask = free(region).clone();
+        if (cv::countNonZero(free) < size.area() / 8) continue;
+        cv::Mat view = gray(w.source);
+        if (size != w.source.size()) cv::resize(view, view, size, 0, 0, cv::INTER_AREA);
         fromTile = true;
-        return detector_.detect(gray, coarse, SearchArea{region, &mask, PageDetector::featuresFor(region.size()), kSliceLevels}, lost);
+        // The window's scale puts the pages it looks for on its finest levels: the strongest features
+        // overall, with the loose grid of a whole frame.
+        return detector_.detect(gray, view, SearchArea{{}, &free, PageDetector::featuresFor(size), kSliceLevels, w.source, PageDetector::kCellShare, false},
+                                lost);
     }
-    // A tile of the frame at full resolution, for pages too small for the coarse search.
-    const int tile = nextTile_;
-    nextTile_ = (nextTile_ + 1) % kTiles;
-    const cv::Size size(searched.cols / 2, searched.rows / 2);
-    const cv::Rect region((tile % 3) * searched.cols / 4, (tile / 3) * searched.rows / 4, size.width, size.height);
-    cv::Mat mask(region.size(), CV_8U, cv::Scalar(255));
-    maskOut(mask, toSearched, region.tl());
-    if (cv::countNonZero(mask) < region.area() / 8) return {};
-    fromTile = true;
-    return detector_.detect(gray, searched, SearchArea{region, &mask, PageDetector::featuresFor(region.size()) * 2 / 3, kSliceLevels}, lost);
+    return {};
 }
 
 void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searched) {
@@ -357,10 +343,10 @@ void FrameAnalyzer::process(const cv::Mat& frame, const std::vector<bool>& searc
     const cv::Mat small = PageDetector::detectionImage(gray);
     fullDetection_ = !following || newlySearched;
     if (fullDetection_) {
-        apply(detector_.detect(gray, small, SearchArea{}, detect), gray, pyramid, status, false);
+        apply(detector_.detect(gray, small, PageDetector::wholeFrame(), detect), gray, pyramid, status, false);
     } else {
         bool fromTile = false;
-        auto found = searchSlice(gray, small, pyramid, wanted, fromTile);
+        auto found = searchSlice(gray, small, wanted, fromTile);
         apply(found, gray, pyramid, status, fromTile);
     }
     CameraIntrinsics k = intrinsics_ ? *intrinsics_ : CameraIntrinsics::fromFieldOfView(gray.size(), fieldOfView_);

@@ -4,8 +4,9 @@
 //
 // While nothing is followed every frame is a detection frame (features of the whole frame). While
 // pages are followed, a frame costs the flow of their points plus one small slice of search: for the
-// pages not in view a tile of the frame or, every few slices, the whole free part of it at reduced
-// resolution; or the outline of a followed page whose pose has degraded. A full
+// pages not in view one window of the frame at the scale of one band of page sizes (every other slice
+// the whole frame, scaled down, for pages near the camera; see SearchWindows); or the outline of a
+// followed page whose pose has degraded. A full
 // detection then happens only on the frame a target is switched on.
 
 #include <array>
@@ -21,6 +22,7 @@
 #include "backends/opencv/PageDetector.h"
 #include "backends/opencv/PageFollower.h"
 #include "backends/opencv/PagePose.h"
+#include "backends/opencv/SearchWindows.h"
 #include "backends/opencv/SelfCalibration.h"
 #include "backends/opencv/TargetDataset.h"
 #include "platform/tracker/TrackerStatus.h"
@@ -45,20 +47,13 @@ public:
     // A followed page whose sharpness falls below this share of its sharpness when it was seen sharp
     // is blurred: Limited.
     static constexpr double kBlurShare = 0.45;
-    // Tiles the search cycles through while pages are followed: a 3x3 grid of half-size tiles.
-    static constexpr int kTiles = 9;
-    // Searches for pages not in view run in cycles of this many slices: the free part of the left,
-    // then the right side of the frame at reduced resolution, then the next tile. A page too large for
-    // a tile is so found within a few frames; a small one within a cycle of tiles.
-    static constexpr int kCoarseSlices = 3;
     // Of the frames in which pages are followed and others are not in view, every this many runs a
     // search slice for those others.
     static constexpr std::uint64_t kLostSliceEvery = 2;
     // ORB pyramid levels of those slices: a page not in view yet is looked for over a smaller range of
-    // sizes than a full detection covers, which makes a slice cheap enough for any frame.
+    // sizes than a full detection covers (each window's scale brings one band of sizes to it; see
+    // SearchWindows), which makes a slice cheap enough for any frame.
     static constexpr int kSliceLevels = 3;
-    // Widest image those slices search (a larger frame is scaled down for them).
-    static constexpr int kSliceSide = 640;
     // A followed page that has moved more than kAnchorMovePixels (a corner) since it was last detected
     // or aligned with its picture is detected again after kAnchorFrames frames, against drift.
     static constexpr std::uint64_t kAnchorFrames = 10;
@@ -142,9 +137,11 @@ private:
     // Starts following the detections, made from a tile of the frame when `fromTile`.
     void apply(const std::vector<PageDetection>& found, const cv::Mat& gray, const FlowPyramid& pyramid,
                std::vector<TrackerStatus>& status, bool fromTile);
-    // The search slice of a frame in which pages are followed; `fromTile` says whether it searched a tile.
-    std::vector<PageDetection> searchSlice(const cv::Mat& gray, const cv::Mat& small, const FlowPyramid& pyramid,
-                                           const std::vector<bool>& wanted, bool& fromTile);
+    // The search slice of a frame in which pages are followed; `fromTile` says whether it searched a
+    // window of the frame (whose pages are detected again whole, at full resolution, once followed).
+    std::vector<PageDetection> searchSlice(const cv::Mat& gray, const cv::Mat& small, const std::vector<bool>& wanted, bool& fromTile);
+    // The next search window for pages `lost`, searched.
+    std::vector<PageDetection> searchWindow(const cv::Mat& gray, const std::vector<bool>& lost, bool& fromTile);
 
     std::shared_ptr<const TargetDataset> dataset_;
     PageDetector detector_;
@@ -157,9 +154,11 @@ private:
     std::vector<bool> searchedBefore_;  // the targets searched on the previous frame
     std::uint64_t frameNumber_ = 0;
     std::uint64_t slices_ = 0;  // search slices run
-    std::uint64_t lostSlices_ = 0;  // search slices run for pages not in view
-    std::uint64_t lostGate_ = 0;    // frames that could have run such a slice
-    int nextTile_ = 0;
+    std::uint64_t lostGate_ = 0;    // frames that could have run a search slice for pages not in view
+    cv::Size windowsFor_;                 // the frame size of windows_
+    std::vector<SearchWindow> windows_;   // where pages not in view are looked for
+    std::vector<int> windowOrder_;        // the order windows_ are visited in
+    std::size_t nextWindow_ = 0;          // into windowOrder_
     bool fullDetection_ = false;
     SelfCalibration selfCalibration_;
     bool selfCalibrating_ = false;

@@ -18,6 +18,19 @@ cv::Mat toGray(const cv::Mat& image) {
     return gray;
 }
 
+namespace {
+
+// Strongest first; equal responses (common on printed pages, where one glyph recurs) ordered by place,
+// so that which of them are kept does not depend on how the standard library sorts.
+bool stronger(const cv::KeyPoint& a, const cv::KeyPoint& b) {
+    if (a.response != b.response) return a.response > b.response;
+    if (a.pt.y != b.pt.y) return a.pt.y < b.pt.y;
+    if (a.pt.x != b.pt.x) return a.pt.x < b.pt.x;
+    return a.octave < b.octave;
+}
+
+}  // namespace
+
 Features extractFeatures(const cv::Mat& gray, int maxFeatures, const FeatureOptions& options) {
     Features f;
     if (gray.empty() || maxFeatures <= 0) return f;
@@ -53,7 +66,7 @@ Features extractFeatures(const cv::Mat& gray, int maxFeatures, const FeatureOpti
     for (std::size_t l = 0; l < byLevel.size(); ++l) {
         const int wanted = quota[l];
         if (wanted <= 0) continue;
-        const int perCell = std::max(1, wanted / (kGrid * kGrid) * 2);
+        const int perCell = std::max(1, wanted / (kGrid * kGrid) * std::max(1, options.cellShare));
         std::vector<std::vector<cv::KeyPoint>> cells(kGrid * kGrid);
         for (const auto& k : byLevel[l]) {
             const int cx = std::clamp(static_cast<int>(k.pt.x * kGrid / gray.cols), 0, kGrid - 1);
@@ -62,15 +75,15 @@ Features extractFeatures(const cv::Mat& gray, int maxFeatures, const FeatureOpti
         }
         std::vector<cv::KeyPoint> level;
         for (auto& cell : cells) {
-            std::sort(cell.begin(), cell.end(), [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
+            std::sort(cell.begin(), cell.end(), stronger);
             if (cell.size() > static_cast<std::size_t>(perCell)) cell.resize(static_cast<std::size_t>(perCell));
             level.insert(level.end(), cell.begin(), cell.end());
         }
-        std::sort(level.begin(), level.end(), [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
+        std::sort(level.begin(), level.end(), stronger);
         if (level.size() > static_cast<std::size_t>(wanted)) level.resize(static_cast<std::size_t>(wanted));
         kept.insert(kept.end(), level.begin(), level.end());
     }
-    std::sort(kept.begin(), kept.end(), [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
+    std::sort(kept.begin(), kept.end(), stronger);
     if (kept.size() > static_cast<std::size_t>(maxFeatures)) kept.resize(static_cast<std::size_t>(maxFeatures));
     orb->compute(gray, kept, f.descriptors);
     f.keypoints = std::move(kept);

@@ -24,6 +24,10 @@ struct FeatureOptions {
     // in proportion to their size) instead of the strongest overall, which come mostly from the finest
     // level. A page image needs features at every size the page may be seen at.
     bool everyLevel = false;
+    // How many times its even share of the features one cell of the grid may keep. Low spreads the
+    // features over the image; a page that is small in the image covers a few cells only, and needs
+    // more of their features than an even share to be recognised.
+    int cellShare = 2;
 };
 
 // At most `maxFeatures` ORB features of an 8-bit grey image, strongest per grid cell first so that

@@ -105,7 +105,11 @@ PageAligner::PageAligner(const cv::Mat& picture, cv::Size pageSize) {
         }
         if (picked.size() > static_cast<std::size_t>(kMaxPoints)) {
             std::nth_element(picked.begin(), picked.begin() + kMaxPoints, picked.end(),
-                             [](const Candidate& a, const Candidate& b) { return a.strength > b.strength; });
+                             [](const Candidate& a, const Candidate& b) {
+                                 // Ties by place, so that the points kept do not depend on the standard library.
+                                 if (a.strength != b.strength) return a.strength > b.strength;
+                                 return a.y != b.y ? a.y < b.y : a.x < b.x;
+                             });
             picked.resize(kMaxPoints);
         }
         for (const Candidate& c : picked) {

@@ -44,8 +44,15 @@ int PageDetector::featuresFor(cv::Size size) {
     return std::clamp(static_cast<int>(kFrameFeatures * share), 60, 2 * kFrameFeatures);
 }
 
+SearchArea PageDetector::wholeFrame() {
+    SearchArea a;
+    a.cellShare = kCellShare;
+    a.everyLevel = true;
+    return a;
+}
+
 std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const std::vector<bool>& wanted) const {
-    return detect(gray, detectionImage(gray), SearchArea{}, wanted);
+    return detect(gray, detectionImage(gray), wholeFrame(), wanted);
 }
 
 std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const cv::Mat& small, const SearchArea& area,
@@ -61,6 +68,8 @@ std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const cv::M
     FeatureOptions options;
     options.levels = area.levels > 0 ? area.levels : kFrameLevels;
     options.mask = area.mask && area.mask->size() == region.size() ? area.mask : nullptr;
+    if (area.cellShare > 0) options.cellShare = area.cellShare;
+    options.everyLevel = area.everyLevel;
     const Features f = extractFeatures(small(region), area.features > 0 ? area.features : featuresFor(region.size()), options);
     // Only the pages most voted for are matched and verified: with many pages in the dataset, stray
     // matches reach most of them, and matching or a RANSAC for each would cost more than all the rest.
@@ -79,8 +88,10 @@ std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const cv::M
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return byTarget[a].size() > byTarget[b].size(); });
     const std::size_t candidateCount = order.size();
     // Detection image pixels to frame pixels.
-    const float sx = static_cast<float>(gray.cols) / static_cast<float>(small.cols);
-    const float sy = static_cast<float>(gray.rows) / static_cast<float>(small.rows);
+    const cv::Rect source = area.source.empty() ? cv::Rect(0, 0, gray.cols, gray.rows) : area.source;
+    const float sx = static_cast<float>(source.width) / static_cast<float>(small.cols);
+    const float sy = static_cast<float>(source.height) / static_cast<float>(small.rows);
+    const float ox = static_cast<float>(source.x) - 0.5f, oy = static_cast<float>(source.y) - 0.5f;
     for (std::size_t c = 0; c < candidateCount; ++c) {
         const std::size_t t = order[c];
         const auto& ids = byTarget[t];
@@ -90,7 +101,7 @@ std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const cv::M
             const auto& m = matches[static_cast<std::size_t>(i)];
             const cv::Point2f p = f.keypoints[static_cast<std::size_t>(m.query)].pt;
             page.push_back(targets[t].keypoints[static_cast<std::size_t>(m.keypoint)].pt);
-            frame.emplace_back((p.x + static_cast<float>(region.x) + 0.5f) * sx - 0.5f, (p.y + static_cast<float>(region.y) + 0.5f) * sy - 0.5f);
+            frame.emplace_back((p.x + static_cast<float>(region.x) + 0.5f) * sx + ox, (p.y + static_cast<float>(region.y) + 0.5f) * sy + oy);
         }
         std::vector<unsigned char> mask;
         // OpenCV's USAC (LO-RANSAC with an early bail-out on bad models) rather than its classic
@@ -132,7 +143,8 @@ std::vector<PageDetection> PageDetector::detect(const cv::Mat& gray, const cv::M
         if (cv::contourArea(hull) < kMinInlierSpread * targets[t].imageSize.area()) continue;
         found.push_back(std::move(d));
     }
-    std::sort(found.begin(), found.end(), [](const PageDetection& a, const PageDetection& b) { return a.pagePoints.size() > b.pagePoints.size(); });
+    // Stable: of two with as many inliers, the one more voted for comes first on every standard library.
+    std::stable_sort(found.begin(), found.end(), [](const PageDetection& a, const PageDetection& b) { return a.pagePoints.size() > b.pagePoints.size(); });
     // One part of the frame shows one page: a detection whose inliers lie mostly on a page found with
     // more is that page matched to another with the same layout (pages of one book share headings,
     // frames and footers), with a wild homography. Kept, it would be followed there, and the page

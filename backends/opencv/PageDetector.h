@@ -25,6 +25,9 @@ struct SearchArea {
     const cv::Mat* mask = nullptr;  // 8-bit, the region's size: features only where non-zero
     int features = 0;               // 0: PageDetector::featuresFor(the region's size)
     int levels = 0;                 // ORB pyramid levels; 0: those of a whole frame
+    cv::Rect source;                // the part of the frame the detection image shows, scaled; empty: all of it
+    int cellShare = 0;              // see FeatureOptions::cellShare; 0: its default
+    bool everyLevel = false;        // see FeatureOptions::everyLevel
 };
 
 // Whether more than half of `points` lie inside the quadrilateral `corners` (a page's outline).
@@ -38,6 +41,11 @@ public:
     static constexpr int kFrameFeatures = 600;
     // Pages with most matches that are verified geometrically; the others are not candidates.
     static constexpr int kCandidates = 6;
+    // How many times its even share of a frame's features a cell of the feature grid may keep when a
+    // whole frame or a window of it is searched (see FeatureOptions::cellShare). A page a sixth of the
+    // frame high covers a few cells; with twice the even share it kept too few features to be
+    // recognised. (A search around a followed page keeps the even spread: the page fills its region.)
+    static constexpr int kCellShare = 12;
     // Longer side of the detection image: larger frames are scaled down to it. (Lower costs corner
     // precision: the matched keypoints are only as precise as the image they come from.)
     static constexpr int kDetectionSide = 1280;
@@ -47,11 +55,15 @@ public:
 
     // The pages `wanted[target]` found in the grey frame `gray`, best first (most inliers).
     std::vector<PageDetection> detect(const cv::Mat& gray, const std::vector<bool>& wanted) const;
-    // The same in `area` of `small`, the detection image of `gray` (see detectionImage()); homographies
-    // and points are in `gray`'s pixels.
+    // The same in `area` of `small`, the detection image of `gray` (see detectionImage()) or of the
+    // part `area.source` of it; homographies and points are in `gray`'s pixels.
     std::vector<PageDetection> detect(const cv::Mat& gray, const cv::Mat& small, const SearchArea& area,
                                       const std::vector<bool>& wanted) const;
 
+    // A search of a whole detection image, as a fresh detection makes it: kCellShare, and the features
+    // shared out over the pyramid levels (taken by strength alone, most came from the finest level,
+    // and a page filling the frame, which is matched on the coarse ones, kept too few).
+    static SearchArea wholeFrame();
     // `gray` scaled down so that its longer side is at most kDetectionSide (`gray` itself when it is).
     static cv::Mat detectionImage(const cv::Mat& gray);
     // Features taken from a detection image region of `size`.

@@ -115,9 +115,10 @@ TEST(DemoCameraVideoTest, EveryPageShownIsFoundWhereItIsNearAndFar) {
         ASSERT_GE(s.firstInView, 0) << name;
         ASSERT_GE(s.firstPlaced, s.firstInView) << name;
         if (name == "page71") {
-            // It comes in far away and is held there for two seconds before it is brought nearer: found
-            // before it is a quarter of the picture high.
-            EXPECT_LE(s.shareWhenFound, 0.25) << name;
+            // It comes in far away, a fifth of the picture high, and is held there for two seconds
+            // before it is brought nearer: found while it is that far, within a few frames.
+            EXPECT_LE(s.shareWhenFound, 0.205) << name;
+            EXPECT_LE(s.firstPlaced, s.firstInView + 3) << name;
         } else {
             // The others come in near the camera: found within half a second.
             EXPECT_LE(s.firstPlaced, s.firstInView + static_cast<int>(settings.fps / 2)) << name;

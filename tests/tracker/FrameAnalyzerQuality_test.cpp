@@ -131,7 +131,7 @@ TEST(FrameAnalyzerQualityTest, APageComingIntoViewWhileAnotherIsFollowedIsFoundB
     cv::Mat both = p.frame(0, first, 2);
     cv::warpPerspective(p.pages[1], both, cv::Mat(second), both.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
     int foundAt = -1;
-    for (int f = 0; f < 2 * FrameAnalyzer::kTiles && foundAt < 0; ++f) {
+    for (int f = 0; f < 8 * static_cast<int>(FrameAnalyzer::kLostSliceEvery) && foundAt < 0; ++f) {
         a.process(both, {true, true});
         // Each of these frames follows page 1 and searches only a slice: never a whole detection.
         EXPECT_FALSE(a.lastFrameDetected());
@@ -139,8 +139,9 @@ TEST(FrameAnalyzerQualityTest, APageComingIntoViewWhileAnotherIsFollowedIsFoundB
         if (a.views()[1].status == TrackerStatus::Detected) foundAt = f;
     }
     ASSERT_GE(foundAt, 0) << "page 2 never found";
-    EXPECT_LT(foundAt, FrameAnalyzer::kTiles);
-    // Found from the part of it a tile holds, it is detected again whole within a few frames.
+    // Half the frame's height: the whole frame, searched every other slice, finds it.
+    EXPECT_LE(foundAt, 2 * static_cast<int>(FrameAnalyzer::kLostSliceEvery));
+    // Found on the frame scaled down, it is detected again whole, at full resolution, within a few frames.
     for (int f = 0; f < 4; ++f) a.process(both, {true, true});
     ASSERT_TRUE(a.views()[1].pose);
     EXPECT_EQ(a.views()[1].status, TrackerStatus::Tracked) << name(a.views()[1].status);
@@ -208,6 +209,103 @@ TEST(FrameAnalyzerQualityTest, TwoPagesOfOneBookSideBySideAreBothFoundAndFollowe
         ASSERT_TRUE(a.views()[c.first].pose);
         EXPECT_LT(cornerError(page, secondAt, a.views()[second].pose->corners), 6.0);
         EXPECT_LT(cornerError(page, firstAt, a.views()[c.first].pose->corners), 6.0);
+    }
+}
+
+}  // namespace
+}  // namespace arbook
+
+namespace arbook {
+namespace {
+
+// A frame (grey, `size`) of the pages `shown[i]` placed by `at[i]` (page pixels to frame pixels). A
+// page seen small is shrunk to about its size in the frame before it is warped, as a camera's pixels
+// average it (warping the whole page would skip pixels and alias).
+cv::Mat framePages(const std::vector<cv::Mat>& shown, const std::vector<cv::Matx33d>& at, cv::Size size, unsigned seed) {
+    cv::Mat out = testing::renderFrame(cv::Mat(1, 1, CV_8U, cv::Scalar(90)), cv::Matx33d::eye(), size, seed);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto corners = projectCorners(at[i], shown[i].size());
+        const double high = std::max(cv::norm(corners[3] - corners[0]), cv::norm(corners[2] - corners[1]));
+        const double f = std::min(1.0, 1.3 * high / shown[i].rows);
+        cv::Mat level = shown[i];
+        if (f < 1) cv::resize(shown[i], level, cv::Size(), f, f, cv::INTER_AREA);
+        const cv::Matx33d fromLevel = at[i] * cv::Matx33d(static_cast<double>(shown[i].cols) / level.cols, 0, 0, 0,
+                                                          static_cast<double>(shown[i].rows) / level.rows, 0, 0, 0, 1);
+        cv::warpPerspective(level, out, cv::Mat(fromLevel), size, cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+    }
+    return out;
+}
+
+// The homography that puts a page of `page` size `share` of the frame's height high, centred at `centre`.
+cv::Matx33d pageOfShare(cv::Size page, cv::Size frame, double share, cv::Point2d centre, double degrees = 0) {
+    return placePage(page, centre, share * frame.height / page.height, degrees, 0);
+}
+
+// Pages far from the camera: a sixth to a fifth of the frame's height, at both frame sizes, found on
+// the first frame they are in (the dataset holds views of each page seen that small).
+TEST(FrameAnalyzerQualityTest, APageASixthOfTheFrameHighIsFoundOnTheFirstFrame) {
+    const testing::TwoPages& p = two();
+    struct Case {
+        cv::Size frame;
+        double share;
+    };
+    for (const Case& c : {Case{{640, 480}, 0.2}, Case{{1280, 720}, 0.15}, Case{{1280, 720}, 0.2}}) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height) + " share " + std::to_string(c.share) +
+                         " seed " + std::to_string(seed));
+            const cv::Point2d centre(c.frame.width * (0.2 + 0.25 * (seed - 1)), c.frame.height * (0.3 + 0.2 * (seed - 1)));
+            const cv::Matx33d truth = pageOfShare(p.pages[0].size(), c.frame, c.share, centre, 4.0 * seed);
+            FrameAnalyzer a(p.dataset, 60);
+            a.process(framePages({p.pages[0]}, {truth}, c.frame, seed), {true, true});
+            ASSERT_TRUE(a.views()[0].pose) << name(a.views()[0].status);
+            EXPECT_EQ(a.views()[0].status, TrackerStatus::Detected) << name(a.views()[0].status);
+            EXPECT_LT(p.cornerError(0, truth, a.views()[0].pose->homography), 4.0);
+            EXPECT_EQ(a.views()[1].status, TrackerStatus::NoPose);
+        }
+    }
+}
+
+// While one page is followed, another of any size from a sixth of the frame's height to nearly all of it
+// comes into view: the search windows find it within one cycle of them, and the first page stays
+// followed on every frame.
+TEST(FrameAnalyzerQualityTest, APageOfAnySizeComingIntoViewWhileAnotherIsFollowedIsFound) {
+    const testing::TwoPages& p = two();
+    const cv::Size page = p.pages[0].size();
+    struct Case {
+        cv::Size frame;
+        double share;  // of the second page
+    };
+    for (const Case& c : {Case{{640, 480}, 0.15}, Case{{640, 480}, 0.9}, Case{{1280, 720}, 0.15}, Case{{1280, 720}, 0.54},
+                          Case{{1280, 720}, 0.97}}) {
+        SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height) + " share " + std::to_string(c.share));
+        // The first page a third of the frame high on the left; the second right of the middle.
+        const cv::Matx33d first = pageOfShare(page, c.frame, 0.33, {c.frame.width * 0.17, c.frame.height * 0.5});
+        const double secondWide = c.share * c.frame.height * page.width / page.height;
+        const cv::Matx33d second =
+            pageOfShare(page, c.frame, c.share, {std::max(c.frame.width * 0.72, c.frame.width - secondWide / 2 - 12), c.frame.height * 0.5},
+                        c.share > 0.9 ? 0 : -3);
+        FrameAnalyzer a(p.dataset, 60);
+        a.process(framePages({p.pages[0]}, {first}, c.frame, 1), {true, true});
+        ASSERT_EQ(a.views()[0].status, TrackerStatus::Detected) << name(a.views()[0].status);
+        // One cycle of the windows, a slice every kLostSliceEvery frames.
+        const int cycle = static_cast<int>(SearchWindows::visitOrder(SearchWindows::forFrame(c.frame)).size() * FrameAnalyzer::kLostSliceEvery);
+        int foundAt = -1;
+        for (int f = 0; f < cycle + 2 && foundAt < 0; ++f) {
+            a.process(framePages({p.pages[0], p.pages[1]}, {first, second}, c.frame, 2 + static_cast<unsigned>(f)), {true, true});
+            EXPECT_FALSE(a.lastFrameDetected());
+            ASSERT_TRUE(a.views()[0].pose) << "frame " << f;
+            EXPECT_LT(p.cornerError(0, first, a.views()[0].pose->homography), 4.0) << "frame " << f;
+            if (a.views()[1].pose && p.cornerError(1, second, a.views()[1].pose->homography) < 15) foundAt = f;
+        }
+        ASSERT_GE(foundAt, 0) << "never found in a cycle of " << cycle << " frames";
+        // Found from a window, it is detected again whole and followed.
+        for (int f = 0; f < 6; ++f) {
+            a.process(framePages({p.pages[0], p.pages[1]}, {first, second}, c.frame, 100 + static_cast<unsigned>(f)), {true, true});
+        }
+        ASSERT_TRUE(a.views()[1].pose);
+        EXPECT_EQ(a.views()[1].status, TrackerStatus::Tracked) << name(a.views()[1].status);
+        EXPECT_LT(p.cornerError(1, second, a.views()[1].pose->homography), 4.0);
+        EXPECT_EQ(a.views()[0].status, TrackerStatus::Tracked) << name(a.views()[0].status);
     }
 }
 

@@ -115,8 +115,9 @@ TEST(FrameAnalyzerTest, PageSlidingOutOfTheFrameAndBack) {
     }
     std::string sequence;
     for (TrackerStatus s : seen) sequence += std::string(name(s)) + " ";
-    // Found, followed, partly out, gone, found again as it comes back, partly out, followed.
-    EXPECT_EQ(sequence, "Detected Tracked ExtendedTracked NoPose Detected ExtendedTracked Tracked ");
+    // Found, followed, partly out, gone, found again as it comes back (with a third of it in view:
+    // Limited, as its pixels cannot confirm a pose fitted to that third), partly out, followed.
+    EXPECT_EQ(sequence, "Detected Tracked ExtendedTracked NoPose Limited ExtendedTracked Tracked ");
 }
 
 TEST(FrameAnalyzerTest, TargetsNotSearchedAreNotFoundAndForgotten) {
