@@ -233,7 +233,7 @@ TEST(DemoModelsTest, EveryModelOfTheDemoBookLoadsWithItsPictures) {
         const bool textured = stem == "die" || stem == "page" || stem == "crate" || stem == "leaf";
         EXPECT_EQ(model->primitives[0].image >= 0, textured);
     }
-    EXPECT_EQ(seen, 10);
+    EXPECT_EQ(seen, 12);
 }
 
 // The demo book's exported-style models as the reader gives them to the renderer.

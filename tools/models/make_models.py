@@ -17,6 +17,7 @@ axes, which the app's loader turns into the scene's left-handed ones by negating
              (KHR_materials_unlit), so the video shows in its own colours whatever the light
   arm.gltf, crate.gltf, pane.gltf, leaf.gltf  a skinned animated arm, a textured metallic-roughness
              crate with a normal map, a see-through pane and a double-sided leaf (content_models.py)
+  hedgehog.gltf, stone.gltf  the tap game's targets (creature_models.py)
 """
 
 import base64
@@ -30,6 +31,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_models import content_models  # noqa: E402
+from creature_models import creature_models  # noqa: E402
 
 
 # --- pictures -------------------------------------------------------------------------------------
@@ -265,6 +267,7 @@ def main():
         "screen.gltf": gltf(screen(), (1, 1, 1, 1), name="Screen", unlit=True),
     }
     models.update(content_models(png))
+    models.update(creature_models())
     for name, text in models.items():
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
