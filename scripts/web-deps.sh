@@ -693,6 +693,15 @@ build_out_of_date() {
 }
 
 mkdir -p "$cache/logs"
+# One run at a time per cache: two runs (two clones building at once) would write the same source
+# lists, version file, build folders and prefix. The offline half runs under its parent's lock.
+if [ -z "${ARBOOK_WEB_DEPS_VERSIONS:-}" ]; then
+  exec 9>"$cache/.lock"
+  if ! flock -n 9; then
+    log "another run is using $cache; waiting for it"
+    flock 9
+  fi
+fi
 if [ -n "${ARBOOK_WEB_DEPS_VERSIONS:-}" ]; then
   # The offline half: build what is out of date, then check if asked.
   build_out_of_date "$ARBOOK_WEB_DEPS_VERSIONS"
