@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the browser build and its tests need (on top of install-deps.sh):
 # emscripten to compile, dpkg-dev and xz-utils to unpack the libraries' source packages, tcl for
-# SQLite's source generator, chromium to run the build in a real browser. The native build never
-# needs these.
+# SQLite's source generator, chromium to run the build in a real browser, fonttools to cut the CJK
+# font down for the browser app's font pack. The native build never needs these.
+# python3-munkres and python3-unicodedata2 are alternatives that fonttools' library accepts in place
+# of python3-scipy and python3-all; named here, apt takes them (16 MB to fetch) rather than SciPy, its
+# compiler and Boost's headers (46 MB).
 # Idempotent: when everything is already there it returns after one dpkg query and a link check.
 set -euo pipefail
 
-packages=(emscripten dpkg-dev xz-utils tcl chromium)
+packages=(emscripten dpkg-dev xz-utils tcl chromium fonttools python3-munkres python3-unicodedata2)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,10 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstdio>
+
 #include "backends/web/BrowserFrameLoop.h"
 #include "platform/App.h"
 #include "platform/Node.h"
 #include "platform/Screen.h"
+#include "platform/media/VideoPlayer.h"
 #include "platform/physics/Camera.h"
 #include "platform/physics/Cameras.h"
 #include "platform/tracker/ImageTarget.h"
@@ -40,6 +44,29 @@ std::optional<Vec2> screenPoint(App& app, Node& n) {
         if (p.z > 0) return Vec2{p.x, p.y};
     }
     return std::nullopt;
+}
+
+// What a node's video player shows: its file, whether it plays and where, and its picture — size,
+// serial, mean colour and a hash of the pixels, so that a caller can tell a moving picture from a
+// still or black one without reading the pixels out.
+nlohmann::json videoState(const VideoPlayer& player) {
+    nlohmann::json v = {{"file", player.openedFile().string()}, {"canPlay", player.canPlay()},
+                        {"playing", player.isPlaying()}, {"position", player.position()}};
+    const VideoStream* stream = player.stream();
+    const PixelFrame* f = stream ? stream->currentFrame() : nullptr;
+    if (!f || f->empty() || f->rgba.size() != static_cast<std::size_t>(f->width) * f->height * 4) return v;
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    double sum[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < f->rgba.size(); i += 4) {
+        for (std::size_t c = 0; c < 4; ++c) hash = (hash ^ f->rgba[i + c]) * 1099511628211ull;
+        for (std::size_t c = 0; c < 3; ++c) sum[c] += f->rgba[i + c];
+    }
+    const double pixels = static_cast<double>(f->width) * f->height;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    v["picture"] = {{"width", f->width}, {"height", f->height}, {"serial", f->serial},
+                    {"mean", {sum[0] / pixels, sum[1] / pixels, sum[2] / pixels}}, {"hash", hex}};
+    return v;
 }
 
 }  // namespace
@@ -79,6 +106,7 @@ std::string probe(App& app, const std::string& paths) {
             // The canvas is the screen, pixel for pixel; the page counts rows from the top.
             entry["canvas"] = {p->x, screen.height() - p->y};
         }
+        if (const auto* player = n->getComponent<VideoPlayer>()) entry["video"] = videoState(*player);
         nodes[path] = entry;
     }
     out["nodes"] = nodes;

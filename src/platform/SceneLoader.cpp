@@ -89,16 +89,19 @@ public:
         }
         std::string done;
         std::string_view rest = path;
+        bool atRoots = true;
         while (true) {
             const std::size_t slash = rest.find('/');
             const std::string part(rest.substr(0, slash));
-            Node* next = nullptr;
+            // A path may go on below any root of that name (the search tries each), but below a
+            // root only the first child of a name.
+            std::vector<Node*> next;
             names.clear();
             for (Node* n : level) {
                 names.push_back(n->name());
-                if (!next && n->name() == part) next = n;
+                if (n->name() == part && (atRoots || next.empty())) next.push_back(n);
             }
-            if (!next || slash == std::string_view::npos) {
+            if (next.empty() || slash == std::string_view::npos) {
                 const std::string best = closestName(part, names);
                 if (best.empty()) return {};
                 return "; did you mean \"" + std::string(1, kind) + done + best +
@@ -106,7 +109,11 @@ public:
             }
             done += part + "/";
             rest = rest.substr(slash + 1);
-            level = next->children();
+            level.clear();
+            for (Node* n : next) {
+                for (Node* c : n->children()) level.push_back(c);
+            }
+            atRoots = false;
         }
     }
 

@@ -486,4 +486,11 @@ TEST(SceneLoader, ReferencesFindNodesByTextAndAmongManyRoots) {
     ASSERT_EQ(p.errors.size(), 1u);
     EXPECT_EQ(p.errors[0],
               "scene.json: node \"Z\": Holder.other: reference to a missing node \"@Hx\"; did you mean \"@H\"?");
+    // The hint looks below every root of the name, as the search does: X is under the second Dup.
+    SceneProblems q;
+    EXPECT_FALSE(stage(app, "{\"nodes\":[" + nodes + R"(,{"name":"Z","components":[{"type":"Holder","other":"@Dup/Xx"}]}]})", q)
+                     .has_value());
+    ASSERT_EQ(q.errors.size(), 1u);
+    EXPECT_EQ(q.errors[0],
+              "scene.json: node \"Z\": Holder.other: reference to a missing node \"@Dup/Xx\"; did you mean \"@Dup/X\"?");
 }

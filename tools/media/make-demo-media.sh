@@ -25,14 +25,18 @@ trap 'rm -rf "$tmp"' EXIT
 ff=(ffmpeg -hide_banner -loglevel error -y -nostdin)
 bitexact=(-fflags +bitexact -flags:v +bitexact -flags:a +bitexact -map_metadata -1)
 
-# H.264 when Debian's ffmpeg has x264, else MPEG-4 part 2.
-if ffmpeg -hide_banner -encoders 2>/dev/null | grep -q ' libx264 '; then
-  vcodec=(-c:v libx264 -preset slow -crf 30 -threads 1 -x264-params "threads=1:lookahead-threads=1" -pix_fmt yuv420p -movflags +faststart)
-else
-  vcodec=(-c:v mpeg4 -q:v 8 -threads 1 -pix_fmt yuv420p -movflags +faststart)
-fi
+# The encoder and filter lists are read whole before they are searched: `grep -q` stops at its first
+# match, ffmpeg then dies of SIGPIPE writing the rest, and under pipefail the test would fail.
+encoders="$(ffmpeg -hide_banner -encoders 2>/dev/null)"
+filters="$(ffmpeg -hide_banner -filters 2>/dev/null)"
+# H.264 (x264), which both the desktop's FFmpeg and every browser play: Main profile, 4:2:0, the
+# index at the front so that playback starts before the whole file has been fetched.
+grep -q ' libx264 ' <<<"$encoders" ||
+  { echo "make-demo-media: this ffmpeg has no libx264 encoder; the book's videos must be H.264 to play in browsers" >&2; exit 1; }
+vcodec=(-c:v libx264 -preset slow -crf 30 -profile:v main -threads 1 -x264-params "threads=1:lookahead-threads=1"
+        -pix_fmt yuv420p -movflags +faststart)
 caption=""
-if ffmpeg -hide_banner -filters 2>/dev/null | grep -q ' drawtext '; then caption=yes; fi
+if grep -q ' drawtext ' <<<"$filters"; then caption=yes; fi
 
 # The length of a media file in seconds, as ffprobe reads it, without trailing zeros.
 length_of() {
@@ -44,6 +48,8 @@ length_of() {
 # box of COLOUR moving across it and a caption, in DIR (default: the book's media folder).
 video() {
   local name=$1 seconds=$2 source=$3 colour=$4 title=$5 dir=${6:-$media}
+  # drawtext reads ':' as the end of its option, so a colon in the title is escaped.
+  title=${title//:/\\:}
   local graph="[0:v]format=yuv420p[bg];color=c=$colour:s=48x48:r=15[box];[bg][box]overlay=x='mod(t*70,272)':y='96+40*sin(t*2)':shortest=1"
   if [ -n "$caption" ]; then
     graph="$graph,drawtext=fontfile=$font:text='$title':fontsize=22:fontcolor=white:box=1:boxcolor=black@0.6:x=10:y=10"

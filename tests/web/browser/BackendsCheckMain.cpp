@@ -134,18 +134,20 @@ void addMediaChecks(App& app) {
     auto video = std::make_shared<HtmlVideoBackend>(app);
     auto audio = std::make_shared<HtmlAudioBackend>(app);
     std::string error;
-    // H.264, which browsers play (the demo's lesson videos are MPEG-4 Part 2, which they do not).
+    // H.264, which browsers play: the camera video and a lesson video; MPEG-4 Part 2, which they do not.
     std::shared_ptr<VideoStream> stream = video->open("/book/media/camera/demo-camera.mp4", error);
-    std::shared_ptr<VideoStream> unplayable = video->open("/book/media/globe.mp4", error);
+    std::shared_ptr<VideoStream> lesson = video->open("/book/media/globe.mp4", error);
+    std::shared_ptr<VideoStream> unplayable = video->open("/book/media/part2.mp4", error);
     std::shared_ptr<AudioVoice> voice = audio->open("/book/media/machine_tap.wav", error);
     std::string missingError;
     const bool missingRefused = !audio->open("/book/media/nosuch.wav", missingError);
-    checks.push_back({"media", [video, audio, stream, unplayable, voice, missingRefused, missingError](App& a, json& seen) {
+    checks.push_back({"media", [video, audio, stream, lesson, unplayable, voice, missingRefused, missingError](App& a, json& seen) {
         seen["missingRefused"] = missingRefused;
         seen["missingError"] = missingError;
-        if (!stream || !voice) return true;
+        if (!stream || !lesson || !voice) return true;
         if (!seen.contains("started")) {
             stream->play();
+            lesson->play();
             voice->play();
             seen["started"] = true;
         }
@@ -154,9 +156,13 @@ void addMediaChecks(App& app) {
         seen["soundLength"] = std::isfinite(voice->length()) ? voice->length() : -1;
         if (f) seen["picture"] = {f->width, f->height, f->rgba.size()};
         seen["videoPlaying"] = stream->isPlaying();
-        const bool reported = a.log().contains("video: the browser cannot play /book/media/globe.mp4", LogLevel::Error);
+        const PixelFrame* l = lesson->currentFrame();
+        seen["lessonLength"] = std::isfinite(lesson->length()) ? lesson->length() : -1;
+        if (l) seen["lessonPicture"] = {l->width, l->height, l->rgba.size()};
+        const bool reported = a.log().contains("video: the browser cannot play /book/media/part2.mp4", LogLevel::Error);
         seen["unplayableReported"] = reported;
-        return f != nullptr && std::isfinite(voice->length()) && reported;
+        seen["lessonReported"] = a.log().contains("video: the browser cannot play /book/media/globe.mp4", LogLevel::Error);
+        return f != nullptr && l != nullptr && std::isfinite(voice->length()) && reported;
     }});
 }
 

@@ -4,7 +4,7 @@
 //
 //   node tests/web/browser/backends-test.mjs --arbook build/test/app/arbook --site build/web/site-backends-check
 import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { copyFileSync, mkdirSync, rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { cameraFile, launchBrowser, serveWeb } from '../camera/browser.mjs';
 
@@ -36,7 +36,20 @@ const [videoWidth, videoHeight, videoSeconds] = execFileSync('ffprobe', ['-v', '
   '-show_entries', 'stream=width,height:format=duration', '-of', 'default=noprint_wrappers=1:nokey=1', video])
   .toString().trim().split(/\s+/).map(Number);
 const y4m = cameraFile(join(options.book, 'media/camera/demo-camera.mp4'), 2, resolve(options.out, 'camera-2s.y4m'));
-const server = await serveWeb(options.arbook, options.book, options.site);
+
+// The book the check is served: the demo's files it reads, and a video in MPEG-4 Part 2 (which
+// browsers do not decode) made here, so that the demo book itself need hold no such file.
+const book = join(options.out, 'book');
+rmSync(book, { recursive: true, force: true });
+for (const file of ['book.json', 'media/camera/demo-camera.mp4', 'media/globe.mp4', 'media/machine_tap.wav']) {
+  mkdirSync(join(book, file, '..'), { recursive: true });
+  copyFileSync(join(options.book, file), join(book, file));
+}
+execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-nostdin', '-f', 'lavfi', '-i', 'testsrc=s=160x120:r=15:d=1',
+                        '-c:v', 'mpeg4', '-threads', '1', '-an', join(book, 'media/part2.mp4')]);
+const lessonSeconds = Number(execFileSync('ffprobe', ['-v', 'error', '-show_entries', 'format=duration', '-of',
+  'default=noprint_wrappers=1:nokey=1', join(book, 'media/globe.mp4')]).toString().trim());
+const server = await serveWeb(options.arbook, book, options.site);
 const browser = await launchBrowser({ camera: y4m });
 const log = [];
 try {
@@ -60,6 +73,9 @@ try {
   check(m.missingRefused && m.missingError === 'file not found', 'a missing sound is refused by name', m);
   check(Math.abs(m.videoLength - videoSeconds) < 0.1, `the H.264 video's length is the file's (${videoSeconds} s)`, m);
   check(m.unplayableReported === true, 'an MPEG-4 Part 2 video, which browsers do not play, is reported in the log', m);
+  check(m.lessonReported === false && Array.isArray(m.lessonPicture) && m.lessonPicture[0] === 320 &&
+        m.lessonPicture[1] === 240 && Math.abs(m.lessonLength - lessonSeconds) < 0.1,
+        `a lesson video of the demo book plays: a 320x240 picture, its length the file's (${lessonSeconds} s)`, m);
   check(Math.abs(m.soundLength - 1) < 0.05, 'the sound\'s length is the file\'s (1 s)', m);
   check(Array.isArray(m.picture) && m.picture[0] === videoWidth && m.picture[1] === videoHeight &&
         m.picture[2] === videoWidth * videoHeight * 4,

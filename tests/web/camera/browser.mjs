@@ -31,6 +31,19 @@ export function cameraFile(video, seconds, out) {
   return out;
 }
 
+// Makes a y4m that shows one picture of `video`, the one at `at` seconds, for one second: the fake
+// camera then shows the same page whatever rate the browser takes pictures at, so what the tracker
+// sees does not depend on the machine's speed.
+export function stillCameraFile(video, at, out) {
+  if (!existsSync(out)) {
+    const picture = out.replace(/\.y4m$/, '') + '.png';
+    execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-ss', String(at), '-i', video, '-frames:v', '1', picture]);
+    execFileSync('ffmpeg', ['-loglevel', 'error', '-y', '-loop', '1', '-i', picture, '-t', '1', '-r', '30',
+                            '-pix_fmt', 'yuv420p', '-f', 'yuv4mpegpipe', out]);
+  }
+  return out;
+}
+
 // Headless Chromium with a fresh profile; `camera`: a y4m file the page's camera plays in a loop.
 export async function launchBrowser({ camera, viewport } = {}) {
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
