@@ -10,6 +10,7 @@
 #
 # ARBOOK_WEB_CACHE   cache directory (default ${XDG_CACHE_HOME:-$HOME/.cache}/arbook-web)
 # ARBOOK_WEB_JOBS    parallel compile jobs (default: the number of CPUs, at most 5)
+# ARBOOK_WEB_AT_ONCE libraries built side by side (default 2), each with ARBOOK_WEB_JOBS jobs
 # ARBOOK_WEB_THREADS 1 builds a -pthread variant into prefix-mt
 #
 # The package sources come from the machine's own apt sources, turned into deb-src entries of a
@@ -32,6 +33,13 @@ cpus=$(nproc 2>/dev/null || echo 2)
 jobs=${ARBOOK_WEB_JOBS:-$((cpus < 5 ? cpus : 5))}
 if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
   echo "web-deps: ARBOOK_WEB_JOBS must be a positive whole number, not '$jobs'" >&2
+  exit 2
+fi
+# Libraries built at once: two keep the cores busy while one of them runs its configure checks (one
+# emcc link at a time) or its final archive step; each builds with $jobs jobs.
+at_once=${ARBOOK_WEB_AT_ONCE:-2}
+if ! [[ "$at_once" =~ ^[1-9][0-9]*$ ]]; then
+  echo "web-deps: ARBOOK_WEB_AT_ONCE must be a positive whole number, not '$at_once'" >&2
   exit 2
 fi
 
@@ -66,7 +74,10 @@ thread_flags=""
 [ "$variant" = mt ] && thread_flags="-pthread"
 c_flags="$opt_flags $thread_flags"
 cxx_flags="$opt_flags $thread_flags -fexceptions"
-emcc_version=$(emcc --version | head -n1)
+# The whole output is read before its first line is taken: with `| head -n1` emcc could still be
+# writing when head had gone, and its broken pipe (an error exit) stopped the script under pipefail.
+emcc_version=$(emcc --version)
+emcc_version=${emcc_version%%$'\n'*}
 
 # One real compile and link up front: it runs emscripten's sanity checks and its JavaScript
 # optimiser (which needs node to find acorn), so a broken installation is named here, once; every
@@ -379,9 +390,54 @@ CFG
     "$version" >"$lib/cmake/SDL2/SDL2ConfigVersion.cmake"
 }
 
+# OpenCV sources that no program of the browser build links (the wasm link of the app, the scenario
+# runner, the unit tests, the backends check and the library check, traced with wasm-ld --trace):
+# other feature detectors, stereo, fisheye and hand-eye calibration, background subtraction, object
+# trackers, the GPU and interop layers. They are about half of what OpenCV would compile for the
+# modules below. Code that comes to need one of them fails to link naming the missing function;
+# the file then comes off this list. Files that a newer OpenCV no longer has are skipped.
+opencv_unused_sources="
+core/src/ocl.cpp core/src/opengl.cpp core/src/directx.cpp core/src/va_intel.cpp core/src/ovx.cpp
+core/src/cuda_gpu_mat.cpp core/src/cuda_gpu_mat_nd.cpp core/src/cuda_host_mem.cpp core/src/cuda_info.cpp
+core/src/cuda_stream.cpp core/src/gl_core_3_1.cpp core/src/opencl/runtime/opencl_clblas.cpp
+core/src/opencl/runtime/opencl_clfft.cpp core/src/opencl/runtime/opencl_core.cpp core/src/conjugate_gradient.cpp
+core/src/downhill_simplex.cpp core/src/lpsolver.cpp core/src/command_line_parser.cpp core/src/glob.cpp
+core/src/utils/samples.cpp core/src/utils/datafile.cpp
+imgproc/src/accum.cpp imgproc/src/accum.dispatch.cpp imgproc/src/blend.cpp imgproc/src/canny.cpp
+imgproc/src/clahe.cpp imgproc/src/colormap.cpp imgproc/src/connectedcomponents.cpp
+imgproc/src/distransform.cpp imgproc/src/emd.cpp imgproc/src/floodfill.cpp imgproc/src/gabor.cpp
+imgproc/src/generalized_hough.cpp imgproc/src/grabcut.cpp imgproc/src/hough.cpp
+imgproc/src/intelligent_scissors.cpp imgproc/src/intersection.cpp imgproc/src/linefit.cpp
+imgproc/src/lsd.cpp imgproc/src/matchcontours.cpp imgproc/src/min_enclosing_triangle.cpp
+imgproc/src/moments.cpp imgproc/src/phasecorr.cpp imgproc/src/segmentation.cpp
+imgproc/src/spatialgradient.cpp imgproc/src/subdivision2d.cpp
+features2d/src/kaze/AKAZEFeatures.cpp features2d/src/kaze/KAZEFeatures.cpp features2d/src/kaze/fed.cpp
+features2d/src/kaze/nldiffusion_functions.cpp features2d/src/affine_feature.cpp features2d/src/agast.cpp
+features2d/src/agast_score.cpp features2d/src/akaze.cpp features2d/src/bagofwords.cpp
+features2d/src/blobdetector.cpp features2d/src/brisk.cpp features2d/src/draw.cpp features2d/src/dynamic.cpp
+features2d/src/evaluation.cpp features2d/src/gftt.cpp features2d/src/kaze.cpp features2d/src/mser.cpp
+features2d/src/sift.dispatch.cpp
+calib3d/src/calibration_handeye.cpp calib3d/src/chessboard.cpp calib3d/src/dls.cpp calib3d/src/fisheye.cpp
+calib3d/src/five-point.cpp calib3d/src/homography_decomp.cpp calib3d/src/posit.cpp
+calib3d/src/quadsubpix.cpp calib3d/src/stereobm.cpp calib3d/src/stereosgbm.cpp calib3d/src/triangulate.cpp
+calib3d/src/upnp.cpp
+video/src/bgfg_KNN.cpp video/src/bgfg_gaussmix2.cpp video/src/camshift.cpp video/src/dis_flow.cpp
+video/src/ecc.cpp video/src/kalman.cpp video/src/optflowgf.cpp video/src/optical_flow_io.cpp
+video/src/variational_refinement.cpp video/src/tracking/tracker.cpp video/src/tracking/tracker_dasiamrpn.cpp
+video/src/tracking/tracker_goturn.cpp video/src/tracking/tracker_mil.cpp
+video/src/tracking/detail/tracker_feature.cpp video/src/tracking/detail/tracker_feature_set.cpp
+video/src/tracking/detail/tracker_mil_model.cpp video/src/tracking/detail/tracker_mil_state.cpp
+video/src/tracking/detail/tracker_model.cpp video/src/tracking/detail/tracker_sampler.cpp
+video/src/tracking/detail/tracker_sampler_algorithm.cpp video/src/tracking/detail/tracker_state_estimator.cpp
+video/src/tracking/detail/tracking_feature.cpp video/src/tracking/detail/tracking_online_mil.cpp
+"
+
 recipe_opencv() {
   # The modules the tracker and the page tools use; PNG through the libpng above; no intrinsics
-  # beyond plain wasm (so the module loads in every browser with WebAssembly).
+  # beyond plain wasm (so the module loads in every browser with WebAssembly). The source is a
+  # private copy (unpacked for this build, removed after it), so the unused files are deleted.
+  local f
+  for f in $opencv_unused_sources; do rm -f "$src/modules/$f"; done
   local pthreads=OFF
   [ "$variant" = mt ] && pthreads=ON
   cmake_build "$src" \
@@ -435,15 +491,17 @@ recipe_googletest() {
 }
 
 # name | Debian source package | libraries it builds on (in this list, earlier)
+# Libraries build side by side where their dependencies allow, started in this order: OpenCV, by far
+# the longest, comes right after the two it builds on, and the others build beside it.
 libraries="
 zlib        zlib
 libpng      libpng1.6      zlib
+opencv      opencv         zlib libpng
 freetype    freetype       zlib libpng
 harfbuzz    harfbuzz       freetype
 sqlite3     sqlite3
 bullet      bullet
 sdl2        libsdl2
-opencv      opencv         zlib libpng
 glm         glm
 nlohmann_json nlohmann-json3
 cli11       cli11
@@ -468,7 +526,7 @@ hash_of() { sha256sum | cut -c1-16; }
 stamp_text() {
   local name=$1 dep
   echo "source ${lib_pkg[$name]} ${lib_version[$name]}"
-  echo "recipe $({ declare -f "recipe_$name" cmake_build; cat "$toolchain"; } | hash_of)"
+  echo "recipe $({ declare -f "recipe_$name" cmake_build; cat "$toolchain"; if [ "$name" = opencv ]; then echo "$opencv_unused_sources"; fi; } | hash_of)"
   echo "flags c[$c_flags] c++[$cxx_flags] variant $variant"
   echo "compiler $emcc_version"
   for dep in ${lib_deps[$name]}; do echo "on $dep $(printf '%s' "${lib_stamp[$dep]}" | hash_of)"; done
@@ -506,7 +564,8 @@ build_library() {
   fi
   [ -d "$stage$prefix" ] || die "building $name installed nothing"
   (cd "$stage$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort) >"$prefix/.stamps/$name.files"
-  cp -a "$stage$prefix/." "$prefix/"
+  # Libraries built side by side install one at a time (two copies could both create a folder).
+  flock "$prefix/.stamps/.install-lock" cp -a "$stage$prefix/." "$prefix/"
   printf '%s\n' "${lib_stamp[$name]}" >"$prefix/.stamps/$name"
   local real user sys
   read -r real user sys <<<"$cost"
@@ -583,23 +642,66 @@ check_libraries() {
   log "all library checks passed"
 }
 
+# Builds the out-of-date libraries, up to $at_once side by side: a library starts once every library
+# it builds on is built, the first ready one in the list order first. Each build is a process of its
+# own with its own log; when one fails, those already running are let finish (nothing is left
+# running), then the script stops with the failure.
 build_out_of_date() {
-  local name built=0
+  local name dep built=0
   while read -r name version; do lib_version[$name]=$version; done <"$1"
+  local -A state=()
   for name in "${lib_order[@]}"; do
     [ -n "${lib_version[$name]:-}" ] || die "no version chosen for $name"
     lib_stamp[$name]=$(stamp_text "$name")
     if [ -f "$prefix/.stamps/$name" ] && [ "$(cat "$prefix/.stamps/$name")" = "${lib_stamp[$name]}" ]; then
-      continue
+      state[$name]=done
+    else
+      state[$name]=waiting
     fi
-    lib_src[$name]=$(unpack_source "${lib_pkg[$name]}" "${lib_version[$name]}")
-    build_library "$name"
-    built=$((built + 1))
+  done
+  local -A running=()
+  local failed=() ready pid rc
+  while :; do
+    if [ ${#failed[@]} -eq 0 ]; then
+      for name in "${lib_order[@]}"; do
+        [ ${#running[@]} -lt "$at_once" ] || break
+        [ "${state[$name]}" = waiting ] || continue
+        ready=1
+        for dep in ${lib_deps[$name]}; do [ "${state[$dep]}" = done ] || ready=0; done
+        [ "$ready" = 1 ] || continue
+        (
+          lib_src[$name]=$(unpack_source "${lib_pkg[$name]}" "${lib_version[$name]}")
+          build_library "$name"
+        ) &
+        running[$!]=$name
+        state[$name]=running
+        built=$((built + 1))
+      done
+    fi
+    [ ${#running[@]} -gt 0 ] || break
+    rc=0
+    wait -n -p pid "${!running[@]}" || rc=$?
+    name=${running[$pid]}
+    unset "running[$pid]"
+    if [ "$rc" -eq 0 ]; then state[$name]=done; else state[$name]=failed; failed+=("$name"); fi
+  done
+  [ ${#failed[@]} -eq 0 ] || die "building ${failed[*]} failed (the error is above)"
+  for name in "${lib_order[@]}"; do
+    [ "${state[$name]}" = done ] || die "$name was not built: a library it builds on is not in the list before it"
   done
   if [ "$built" -eq 0 ]; then log "all ${#lib_order[@]} libraries are up to date in $prefix"; fi
 }
 
 mkdir -p "$cache/logs"
+# One run at a time per cache: two runs (two clones building at once) would write the same source
+# lists, version file, build folders and prefix. The offline half runs under its parent's lock.
+if [ -z "${ARBOOK_WEB_DEPS_VERSIONS:-}" ]; then
+  exec 9>"$cache/.lock"
+  if ! flock -n 9; then
+    log "another run is using $cache; waiting for it"
+    flock 9
+  fi
+fi
 if [ -n "${ARBOOK_WEB_DEPS_VERSIONS:-}" ]; then
   # The offline half: build what is out of date, then check if asked.
   build_out_of_date "$ARBOOK_WEB_DEPS_VERSIONS"

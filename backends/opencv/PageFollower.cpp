@@ -14,7 +14,7 @@ namespace {
 constexpr double kRoundTripPixels = 1.0;  // forward then backward flow must come back this close
 constexpr double kSurePixels = 0.5;       // a point this close to the page's homography needs no way back ...
 constexpr double kWellTrackedShare = 0.8; // ... when at least this share of the points agree on it
-constexpr double kRansacPixels = 3.0;
+constexpr double kFollowRansacPixels = 3.0;
 constexpr int kGrid = 8;                  // cells per side of the page that the points are spread over
 constexpr int kPerCell = (PageFollower::kMaxPoints + kGrid * kGrid - 1) / (kGrid * kGrid);
 constexpr int kFastThreshold = 12;
@@ -134,7 +134,7 @@ bool PageFollower::follow(const FlowPyramid& previous, const FlowPyramid& curren
     }
     if (static_cast<int>(page.size()) < kMinPoints) return active_ = false;
     std::vector<unsigned char> mask;
-    cv::Mat h = cv::findHomography(page, frame, cv::RANSAC, kRansacPixels, mask, 500, 0.995);
+    cv::Mat h = cv::findHomography(page, frame, cv::RANSAC, kFollowRansacPixels, mask, 500, 0.995);
     if (h.empty()) return active_ = false;
     // While most points agree on the page's homography, those that agree closely have flowed right and
     // only the others are checked by flowing them back: a second flow for a few points instead of all.
@@ -183,7 +183,7 @@ bool PageFollower::follow(const FlowPyramid& previous, const FlowPyramid& curren
         }
         if (static_cast<int>(p2.size()) < kMinPoints) return active_ = false;
         std::vector<unsigned char> mask2;
-        h = cv::findHomography(p2, f2, cv::RANSAC, kRansacPixels, mask2, 500, 0.995);
+        h = cv::findHomography(p2, f2, cv::RANSAC, kFollowRansacPixels, mask2, 500, 0.995);
         if (h.empty()) return active_ = false;
         std::fill(mask.begin(), mask.end(), 0);
         for (std::size_t k = 0; k < at.size(); ++k) mask[at[k]] = mask2[k];

@@ -12,7 +12,7 @@
 namespace arbook {
 
 namespace {
-constexpr int kGrid = 6;
+constexpr int kCoverageGrid = 6;
 constexpr double kDistinctBits = 40;  // nearest-neighbour Hamming distance that tells features apart
 }  // namespace
 
@@ -22,15 +22,15 @@ TrackabilityRating rateTrackability(cv::Size imageSize, const std::vector<cv::Ke
     r.seen = std::clamp(seen, 0.0, 1.0);
     if (keypoints.empty() || imageSize.width <= 0 || imageSize.height <= 0) return r;
     r.count = std::min(1.0, static_cast<double>(keypoints.size()) / kTrackabilityGoodCount);
-    std::vector<int> cells(kGrid * kGrid, 0);
+    std::vector<int> cells(kCoverageGrid * kCoverageGrid, 0);
     for (const auto& k : keypoints) {
-        const int cx = std::clamp(static_cast<int>(k.pt.x * kGrid / static_cast<float>(imageSize.width)), 0, kGrid - 1);
-        const int cy = std::clamp(static_cast<int>(k.pt.y * kGrid / static_cast<float>(imageSize.height)), 0, kGrid - 1);
-        ++cells[static_cast<std::size_t>(cy * kGrid + cx)];
+        const int cx = std::clamp(static_cast<int>(k.pt.x * kCoverageGrid / static_cast<float>(imageSize.width)), 0, kCoverageGrid - 1);
+        const int cy = std::clamp(static_cast<int>(k.pt.y * kCoverageGrid / static_cast<float>(imageSize.height)), 0, kCoverageGrid - 1);
+        ++cells[static_cast<std::size_t>(cy * kCoverageGrid + cx)];
     }
     // A cell counts when it holds a fair share of features: one stray corner does not make a region trackable.
-    const int fair = std::max(1, static_cast<int>(keypoints.size()) / (kGrid * kGrid * 4));
-    r.spread = static_cast<double>(std::count_if(cells.begin(), cells.end(), [&](int c) { return c >= fair; })) / (kGrid * kGrid);
+    const int fair = std::max(1, static_cast<int>(keypoints.size()) / (kCoverageGrid * kCoverageGrid * 4));
+    r.spread = static_cast<double>(std::count_if(cells.begin(), cells.end(), [&](int c) { return c >= fair; })) / (kCoverageGrid * kCoverageGrid);
     if (descriptors.rows >= 2) {
         int distinct = 0;
         for (int i = 0; i < descriptors.rows; ++i) {

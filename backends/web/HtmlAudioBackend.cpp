@@ -24,7 +24,7 @@ private:
 
 }  // namespace
 
-HtmlAudioBackend::HtmlAudioBackend(App& app) : app_(app) {
+HtmlAudioBackend::HtmlAudioBackend(App& app) {
     app.addPhaseHook(FramePhase::Events, [&app, voices = std::weak_ptr(voices_)](double) {
         if (auto list = voices.lock()) {
             for (HtmlAudioVoice* v : *list) {

@@ -19,7 +19,6 @@ public:
     std::unique_ptr<AudioVoice> open(const std::filesystem::path& file, std::string& error) override;
 
 private:
-    App& app_;
     std::shared_ptr<std::vector<HtmlAudioVoice*>> voices_ = std::make_shared<std::vector<HtmlAudioVoice*>>();
 };
 

@@ -14,7 +14,7 @@ namespace arbook {
 namespace {
 
 // Clamp that stays defined when the bounds cross (the upper one wins).
-float clampTo(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+float clampScale(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
 }  // namespace
 
@@ -45,8 +45,8 @@ void PinchZoom::onUpdate() {
     if (!missing_.check(*this, bool(content), "content")) return;
     const Vec3 old = content->localScale();
     const float step = closing * zoomSpeed;
-    content->setLocalScale(Vec3(clampTo(old.x - step, scaleMin, scaleMax), clampTo(old.y - step, scaleMin, scaleMax),
-                                clampTo(old.z - step, scaleMin, scaleMax)));
+    content->setLocalScale(Vec3(clampScale(old.x - step, scaleMin, scaleMax), clampScale(old.y - step, scaleMin, scaleMax),
+                                clampScale(old.z - step, scaleMin, scaleMax)));
 }
 
 ARBOOK_REGISTER(PinchZoom) {

@@ -5,7 +5,7 @@
 namespace arbook {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kCallTimeEpsilon = 1e-6;
 // A period far below a frame would fire thousands of times in one long frame; cap it.
 constexpr int kMaxFiringsPerFrame = 1000;
 }  // namespace
@@ -46,7 +46,7 @@ void ScheduledCalls::run(double now, std::uint64_t frame) {
         // The earliest due timer; calls may schedule or cancel others, so look again each time.
         auto it = timers_.end();
         for (auto t = timers_.begin(); t != timers_.end(); ++t) {
-            if (t->frame < frame && t->due <= now + kTimeEpsilon && (it == timers_.end() || t->due < it->due))
+            if (t->frame < frame && t->due <= now + kCallTimeEpsilon && (it == timers_.end() || t->due < it->due))
                 it = t;
         }
         if (it == timers_.end()) return;

@@ -11,7 +11,7 @@ using arbook::testing::EventProbe;
 
 namespace {
 
-constexpr double kDt = 0.25;
+constexpr double kAnimatorDt = 0.25;
 
 class AnimatorTest : public BookFixture {
 protected:
@@ -58,7 +58,7 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateWithDefaultParameters) {
     EXPECT_TRUE(a.hasController());
     EXPECT_EQ(a.currentStateName(), "Idle");
     EXPECT_EQ(a.getInteger("State"), 0);
-    tick(2, kDt);
+    tick(2, kAnimatorDt);
     EXPECT_DOUBLE_EQ(a.normalizedTime(), 0.5);
     EXPECT_NEAR(body.localPosition().z, 0.5f, 1e-5f);
 }
@@ -83,7 +83,7 @@ TEST_F(AnimatorTest, IntegerConditionsDecideTransitions) {
         auto& a = n.addComponent<Animator>();
         a.controller = AssetPath{"anim/ints.json"};
         a.setInteger("N", c.value);
-        tick(1, kDt);
+        tick(1, kAnimatorDt);
         EXPECT_EQ(a.currentStateName(), c.state);
         n.destroy();
     }
@@ -92,13 +92,13 @@ TEST_F(AnimatorTest, IntegerConditionsDecideTransitions) {
 TEST_F(AnimatorTest, ATriggerIsConsumedByTheTransitionThatTakesIt) {
     Animator& a = make();
     a.setTrigger("Go");  // Idle has no transition on Go: it stays set
-    tick(2, kDt);
+    tick(2, kAnimatorDt);
     EXPECT_EQ(a.currentStateName(), "Idle");
     EXPECT_TRUE(a.isTriggerSet("Go"));
     a.setInteger("State", 1);
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     EXPECT_EQ(a.currentStateName(), "Walk");
-    tick(1, kDt);  // at most one transition per frame: Walk -> Run now
+    tick(1, kAnimatorDt);  // at most one transition per frame: Walk -> Run now
     EXPECT_EQ(a.currentStateName(), "Run");
     EXPECT_FALSE(a.isTriggerSet("Go"));
     EXPECT_EQ(a.triggerCount("Go"), 1);
@@ -109,10 +109,10 @@ TEST_F(AnimatorTest, ATriggerIsConsumedByTheTransitionThatTakesIt) {
 TEST_F(AnimatorTest, ResetTriggerClearsAPendingTrigger) {
     Animator& a = make();
     a.setInteger("State", 1);
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     a.setTrigger("Go");
     a.resetTrigger("Go");
-    tick(2, kDt);
+    tick(2, kAnimatorDt);
     EXPECT_EQ(a.currentStateName(), "Walk");
     EXPECT_EQ(a.triggerCount("Go"), 1);
 }
@@ -121,11 +121,11 @@ TEST_F(AnimatorTest, AnyStateTransitionsComeFirstAndMayRefuseToRestartTheirTarge
     Animator& a = make();
     a.setInteger("State", 1);
     a.setTrigger("Jump");
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     EXPECT_EQ(a.currentStateName(), "Air");  // not Walk
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     a.setTrigger("Jump");
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     // Already in Air, and the transition may not restart it: the trigger waits, the time runs on.
     EXPECT_EQ(a.currentStateName(), "Air");
     EXPECT_TRUE(a.isTriggerSet("Jump"));
@@ -135,17 +135,17 @@ TEST_F(AnimatorTest, AnyStateTransitionsComeFirstAndMayRefuseToRestartTheirTarge
 TEST_F(AnimatorTest, ExitTimeAndExitLeadBackToTheDefaultState) {
     Animator& a = make();
     a.setTrigger("Jump");
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     ASSERT_EQ(a.currentStateName(), "Air");
-    tick(3, kDt);  // Air reaches normalised time 1 on its fourth frame ...
+    tick(3, kAnimatorDt);  // Air reaches normalised time 1 on its fourth frame ...
     EXPECT_EQ(a.currentStateName(), "Air");
-    tick(1, kDt);  // ... and leaves it on the next
+    tick(1, kAnimatorDt);  // ... and leaves it on the next
     EXPECT_EQ(a.currentStateName(), "Idle");
     a.setInteger("State", 1);
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     ASSERT_EQ(a.currentStateName(), "Walk");
     a.setInteger("State", 0);
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     EXPECT_EQ(a.currentStateName(), "Idle");  // through the exit
 }
 
@@ -153,12 +153,12 @@ TEST_F(AnimatorTest, TheCurrentStatesClipPosesTheNodesAndFiresItsEvents) {
     EventProbe& probe = body.addComponent<EventProbe>();
     Animator& a = make();
     a.setInteger("State", 1);
-    tick(1, kDt);  // Walk entered and moved on by one frame
+    tick(1, kAnimatorDt);  // Walk entered and moved on by one frame
     EXPECT_NEAR(body.localPosition().x, 5.25f, 1e-5f);
     EXPECT_NEAR(head.localScale().x, 2.0f, 1e-5f);
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     EXPECT_EQ(probe.marks(), std::vector<int>{7});
-    tick(4, kDt);  // past the end of a clip that plays once: the pose holds, the time runs on
+    tick(4, kAnimatorDt);  // past the end of a clip that plays once: the pose holds, the time runs on
     EXPECT_NEAR(body.localPosition().x, 6.0f, 1e-5f);
     EXPECT_DOUBLE_EQ(a.normalizedTime(), 1.5);
     EXPECT_EQ(probe.marks(), std::vector<int>{7});
@@ -168,7 +168,7 @@ TEST_F(AnimatorTest, RebindReturnsToTheDefaultStatePoseAndParameters) {
     body.setLocalPosition({9, 9, 9});
     Animator& a = make();
     a.setInteger("State", 1);
-    tick(2, kDt);
+    tick(2, kAnimatorDt);
     ASSERT_EQ(a.currentStateName(), "Walk");
     ASSERT_NEAR(head.localScale().x, 2.0f, 1e-5f);
     a.setTrigger("Go");
@@ -206,18 +206,18 @@ TEST_F(AnimatorTest, ADisabledAnimatorIsFrozen) {
     EventProbe& probe = body.addComponent<EventProbe>();
     Animator& a = make();
     a.setInteger("State", 1);
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     ASSERT_EQ(a.currentStateName(), "Walk");
     const Vec3 pose = body.localPosition();
     a.setEnabled(false);
     a.setTrigger("Go");
-    tick(4, kDt);
+    tick(4, kAnimatorDt);
     EXPECT_EQ(a.currentStateName(), "Walk");
     EXPECT_DOUBLE_EQ(a.normalizedTime(), 0.25);
     EXPECT_EQ(body.localPosition(), pose);
     EXPECT_TRUE(probe.calls.empty());
     a.setEnabled(true);
-    tick(1, kDt);
+    tick(1, kAnimatorDt);
     EXPECT_EQ(a.currentStateName(), "Run");
 }
 
@@ -250,7 +250,7 @@ TEST_F(AnimatorTest, WithoutAControllerItKeepsAndCountsParameters) {
     a.setInteger("State", 5);
     a.setTrigger("Action");
     a.setTrigger("Action");
-    tick(2, kDt);
+    tick(2, kAnimatorDt);
     EXPECT_FALSE(a.hasController());
     EXPECT_EQ(a.integers().at("State"), 5);
     EXPECT_EQ(a.triggerCount("Action"), 2);
@@ -266,7 +266,7 @@ TEST_F(AnimatorTest, WithoutAControllerItKeepsAndCountsParameters) {
 TEST_F(AnimatorTest, AStateWhoseClipIsMissingIsLoggedAndRunsWithoutOne) {
     write("anim/gap.json", R"({ "states": [ { "name": "A", "clip": "anim/none.json" } ] })");
     Animator& a = make("anim/gap.json");
-    tick(2, kDt);  // loaded on first use
+    tick(2, kAnimatorDt);  // loaded on first use
     EXPECT_TRUE(logged("state \"A\": clip \"anim/none.json\": file not found"));
     EXPECT_EQ(a.currentStateName(), "A");
     EXPECT_DOUBLE_EQ(a.normalizedTime(), 0.5);
@@ -321,7 +321,7 @@ TEST_F(AnimatorTest, BadControllerFilesAreLoggedNamingTheFile) {
         EXPECT_TRUE(app.log().contains("controller \"" + file + "\": ", LogLevel::Error, from));
         EXPECT_TRUE(app.log().contains(c.expect, LogLevel::Error, from));
         a.setInteger("N", 1);
-        tick(1, kDt);
+        tick(1, kAnimatorDt);
         EXPECT_EQ(a.currentStateName(), "");
     }
 }

@@ -11,7 +11,7 @@ using arbook::testing::BookFixture;
 
 namespace {
 
-constexpr double kDt = 0.25;
+constexpr double kAudioDt = 0.25;
 
 class AudioSourceTest : public BookFixture {
 protected:
@@ -34,35 +34,35 @@ protected:
 TEST_F(AudioSourceTest, PlayAdvancesThePositionAndPauseKeepsIt) {
     AudioSource& a = make();
     a.play();
-    tick(4, kDt);
+    tick(4, kAudioDt);
     EXPECT_TRUE(a.isPlaying());
     EXPECT_DOUBLE_EQ(a.time(), 1.0);
     a.pause();
-    tick(2, kDt);
+    tick(2, kAudioDt);
     EXPECT_FALSE(a.isPlaying());
     EXPECT_DOUBLE_EQ(a.time(), 1.0);
     a.play();  // resumes after a pause
-    tick(1, kDt);
+    tick(1, kAudioDt);
     EXPECT_DOUBLE_EQ(a.time(), 1.25);
     a.pause();
     a.unPause();
-    tick(1, kDt);
+    tick(1, kAudioDt);
     EXPECT_DOUBLE_EQ(a.time(), 1.5);
 }
 
 TEST_F(AudioSourceTest, PlayWhilePlayingStartsOverAndStopRewinds) {
     AudioSource& a = make();
     a.play();
-    tick(3, kDt);
+    tick(3, kAudioDt);
     a.play();
     EXPECT_DOUBLE_EQ(a.time(), 0.0);
-    tick(1, kDt);
+    tick(1, kAudioDt);
     EXPECT_DOUBLE_EQ(a.time(), 0.25);
     a.stop();
     EXPECT_FALSE(a.isPlaying());
     EXPECT_DOUBLE_EQ(a.time(), 0.0);
     a.unPause();  // nothing was paused
-    tick(1, kDt);
+    tick(1, kAudioDt);
     EXPECT_FALSE(a.isPlaying());
 }
 
@@ -71,10 +71,10 @@ TEST_F(AudioSourceTest, TheTimeCanBeSetBeforeAndWhilePlaying) {
     a.setTime(2.0);
     EXPECT_DOUBLE_EQ(a.time(), 2.0);
     a.play();
-    tick(1, kDt);
+    tick(1, kAudioDt);
     EXPECT_DOUBLE_EQ(a.time(), 2.25);
     a.setTime(0.5);
-    tick(1, kDt);
+    tick(1, kAudioDt);
     EXPECT_DOUBLE_EQ(a.time(), 0.75);
     a.setTime(-3);
     EXPECT_DOUBLE_EQ(a.time(), 0.0);
@@ -83,17 +83,17 @@ TEST_F(AudioSourceTest, TheTimeCanBeSetBeforeAndWhilePlaying) {
 TEST_F(AudioSourceTest, AOneShotPlaysOverThePlayingClipWithoutDisturbingIt) {
     AudioSource& a = make();
     a.play();
-    tick(2, kDt);
+    tick(2, kAudioDt);
     a.playOneShot(AssetPath{"sound/click.wav"});
-    tick(1, kDt);
+    tick(1, kAudioDt);
     a.playOneShot(AssetPath{"sound/click.wav"});  // the second does not cut the first
     EXPECT_EQ(a.oneShotCount(), 2u);
     EXPECT_EQ(sim().playingCount(), 3);
     EXPECT_DOUBLE_EQ(a.time(), 0.75);
     EXPECT_EQ(a.clip.path, "sound/narration.ogg");
-    tick(1, kDt);  // the first click (0.5 s) is over
+    tick(1, kAudioDt);  // the first click (0.5 s) is over
     EXPECT_EQ(a.oneShotCount(), 1u);
-    tick(2, kDt);
+    tick(2, kAudioDt);
     EXPECT_EQ(a.oneShotCount(), 0u);
     EXPECT_TRUE(a.isPlaying());
     EXPECT_DOUBLE_EQ(a.time(), 1.5);
@@ -103,9 +103,9 @@ TEST_F(AudioSourceTest, PauseHoldsTheOneShotsTooAndStopEndsThem) {
     AudioSource& a = make();
     a.play();
     a.playOneShot(AssetPath{"sound/click.wav"});
-    tick(1, kDt);
+    tick(1, kAudioDt);
     a.pause();
-    tick(4, kDt);
+    tick(4, kAudioDt);
     EXPECT_EQ(a.oneShotCount(), 1u);
     EXPECT_EQ(sim().playingCount(), 0);
     a.unPause();
@@ -120,19 +120,19 @@ TEST_F(AudioSourceTest, AOneShotAloneCountsAsPlaying) {
     a.playOneShot(AssetPath{"sound/click.wav"});
     EXPECT_TRUE(a.isPlaying());
     EXPECT_FALSE(a.isClipPlaying());
-    tick(2, kDt);
+    tick(2, kAudioDt);
     EXPECT_FALSE(a.isPlaying());
 }
 
 TEST_F(AudioSourceTest, AClipOfKnownLengthEndsOrLoops) {
     AudioSource& a = make("sound/click.wav");
     a.play();
-    tick(2, kDt);
+    tick(2, kAudioDt);
     EXPECT_FALSE(a.isPlaying());
     EXPECT_DOUBLE_EQ(a.time(), 0.0);
     a.loop = true;
     a.play();
-    tick(3, kDt);
+    tick(3, kAudioDt);
     EXPECT_TRUE(a.isPlaying());
     EXPECT_DOUBLE_EQ(a.time(), 0.25);
 }
@@ -140,7 +140,7 @@ TEST_F(AudioSourceTest, AClipOfKnownLengthEndsOrLoops) {
 TEST_F(AudioSourceTest, AnotherClipStopsTheSourceAndTheSameClipChangesNothing) {
     AudioSource& a = make();
     a.play();
-    tick(2, kDt);
+    tick(2, kAudioDt);
     a.setClip(AssetPath{"sound/narration.ogg"});
     EXPECT_TRUE(a.isPlaying());
     EXPECT_DOUBLE_EQ(a.time(), 0.5);
@@ -148,7 +148,7 @@ TEST_F(AudioSourceTest, AnotherClipStopsTheSourceAndTheSameClipChangesNothing) {
     EXPECT_FALSE(a.isPlaying());
     EXPECT_DOUBLE_EQ(a.time(), 0.0);
     a.play();
-    tick(1, kDt);
+    tick(1, kAudioDt);
     EXPECT_DOUBLE_EQ(a.time(), 0.25);
     EXPECT_EQ(sim().voices().back()->file(), dir / "sound/click.wav");
 }
@@ -159,7 +159,7 @@ TEST_F(AudioSourceTest, DeactivationStopsAndPlayOnAwakePlaysOnActivation) {
     speaker.setActive(false);
     speaker.setActive(true);
     EXPECT_TRUE(a.isPlaying());
-    tick(2, kDt);
+    tick(2, kAudioDt);
     speaker.setActive(false);
     EXPECT_FALSE(a.isPlaying());
     EXPECT_DOUBLE_EQ(a.time(), 0.0);
@@ -189,7 +189,7 @@ TEST_F(AudioSourceTest, ClipsThatCannotBeOpenedAreLoggedOnce) {
     a.play();
     a.play();
     a.playOneShot(AssetPath{"../outside.wav"});
-    tick(1, kDt);
+    tick(1, kAudioDt);
     EXPECT_FALSE(a.isPlaying());
     EXPECT_EQ(count("AudioSource on \"Speaker\": clip \"sound/none.ogg\": file not found"), 1);
     EXPECT_TRUE(logged("clip \"../outside.wav\": \"../outside.wav\" is not a path inside its folder"));

@@ -13,7 +13,7 @@ using arbook::testing::BookFixture;
 
 namespace {
 
-constexpr double kDt = 0.25;
+constexpr double kVideoDt = 0.25;
 
 class VideoPlayerTest : public BookFixture {
 protected:
@@ -31,7 +31,7 @@ protected:
     int framesUntilPlayable(VideoPlayer& v, int limit = 20) {
         int frames = 0;
         while (!v.canPlay() && frames < limit) {
-            tick(1, kDt);
+            tick(1, kVideoDt);
             ++frames;
         }
         return frames;
@@ -61,12 +61,12 @@ TEST_F(VideoPlayerTest, APlayBeforeTheVideoCanPlayStartsItAsSoonAsItCan) {
     VideoPlayer& v = make();
     v.openConfigured(false);
     v.play();
-    tick(1, kDt);
+    tick(1, kVideoDt);
     EXPECT_FALSE(v.isPlaying());
     EXPECT_DOUBLE_EQ(v.position(), 0.0);
-    tick(1, kDt);
+    tick(1, kVideoDt);
     EXPECT_TRUE(v.isPlaying());
-    tick(2, kDt);
+    tick(2, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.5);
 }
 
@@ -74,17 +74,17 @@ TEST_F(VideoPlayerTest, AHeldVideoStaysUnableToPlayUntilReleased) {
     sim().hold("video/intro.mp4");
     VideoPlayer& v = make();
     v.openConfigured(true);
-    tick(10, kDt);
+    tick(10, kVideoDt);
     EXPECT_FALSE(v.canPlay());
     EXPECT_FALSE(v.isPlaying());
     EXPECT_DOUBLE_EQ(v.position(), 0.0);
     sim().release("video/intro.mp4");
     EXPECT_TRUE(v.canPlay());  // its frames were counted while held
-    tick(2, kDt);
+    tick(2, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.5);
     // Held again while playing, it stalls where it is.
     sim().hold("intro.mp4");
-    tick(2, kDt);
+    tick(2, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.5);
 }
 
@@ -92,28 +92,28 @@ TEST_F(VideoPlayerTest, PausePlayStopAndRewindMoveThePositionAsTheySay) {
     app.settings().set("sim.video.loadFrames", "0");
     VideoPlayer& v = make();
     v.openConfigured(true);
-    tick(4, kDt);
+    tick(4, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 1.0);
     v.pause();
-    tick(2, kDt);
+    tick(2, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 1.0);
     EXPECT_FALSE(v.isPlaying());
     v.play();
-    tick(2, kDt);
+    tick(2, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 1.5);
     v.rewind(false);  // back to the start, playing on
     EXPECT_DOUBLE_EQ(v.position(), 0.0);
-    tick(1, kDt);
+    tick(1, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.25);
     v.rewind(true);  // back to the start and held there
-    tick(2, kDt);
+    tick(2, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.0);
     EXPECT_FALSE(v.isPlaying());
     v.play();
-    tick(3, kDt);
+    tick(3, kVideoDt);
     v.stop();
     EXPECT_DOUBLE_EQ(v.position(), 0.0);
-    tick(1, kDt);
+    tick(1, kVideoDt);
     EXPECT_FALSE(v.isPlaying());
     EXPECT_DOUBLE_EQ(v.position(), 0.0);
 }
@@ -124,15 +124,15 @@ TEST_F(VideoPlayerTest, AVideoOfKnownLengthStopsAtItsEndOrLoops) {
     VideoPlayer& v = make();
     v.openConfigured(true);
     EXPECT_DOUBLE_EQ(v.length(), 1.0);
-    tick(6, kDt);
+    tick(6, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 1.0);  // the last frame holds
     EXPECT_FALSE(v.isPlaying());
     v.play();  // from the start again
-    tick(1, kDt);
+    tick(1, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.25);
     v.loop = true;
     v.play();
-    tick(4, kDt);
+    tick(4, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.25);
     EXPECT_TRUE(v.isPlaying());
 }
@@ -184,7 +184,7 @@ TEST_F(VideoPlayerTest, FilesThatCannotBeOpenedAreLoggedAndLeaveThePlayerClosed)
         EXPECT_TRUE(app.log().contains(c.expect, LogLevel::Error, from));
         EXPECT_FALSE(v.isOpen());
         v.play();
-        tick(3, kDt);
+        tick(3, kVideoDt);
         EXPECT_FALSE(v.canPlay());
         EXPECT_DOUBLE_EQ(v.position(), 0.0);
     }
@@ -207,9 +207,9 @@ TEST_F(VideoPlayerTest, AutoPlayOpensAndStartsTheConfiguredVideoAtFirstActivatio
     app.settings().set("sim.video.loadFrames", "0");
     VideoPlayer& v = make();
     v.autoPlay = true;
-    tick(1, kDt);  // first activation: opened and started
+    tick(1, kVideoDt);  // first activation: opened and started
     EXPECT_TRUE(v.isPlaying());
-    tick(1, kDt);
+    tick(1, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.25);
 }
 
@@ -217,18 +217,18 @@ TEST_F(VideoPlayerTest, DeactivationPausesAPlayingVideoAndActivationResumesIt) {
     app.settings().set("sim.video.loadFrames", "0");
     VideoPlayer& v = make();
     v.openConfigured(true);
-    tick(2, kDt);
+    tick(2, kVideoDt);
     screen.setActive(false);
-    tick(2, kDt);
+    tick(2, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.5);
     screen.setActive(true);
-    tick(1, kDt);
+    tick(1, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.75);
     // A paused video stays paused through the same.
     v.pause();
     screen.setActive(false);
     screen.setActive(true);
-    tick(1, kDt);
+    tick(1, kVideoDt);
     EXPECT_DOUBLE_EQ(v.position(), 0.75);
 }
 

@@ -24,9 +24,9 @@ namespace {
 
 using testing::ScratchFolder;
 
-constexpr double kWidth = 0.2;                 // printed page width, metres
+constexpr double kCoverageWidth = 0.2;                 // printed page width, metres
 constexpr int kPageW = 300, kPageH = 400;      // page image, pixels
-const cv::Vec3d kPageCentre(0.03, 0.02, 0.5);  // OpenCV axes: right of and below the picture's centre
+const cv::Vec3d kCoveragePageCentre(0.03, 0.02, 0.5);  // OpenCV axes: right of and below the picture's centre
 constexpr double kFov = 60;                    // horizontal, the tracker's default
 const cv::Size kPicture(640, 480);
 
@@ -44,8 +44,8 @@ protected:
     PageCoverageTest() : book("book") {
         const cv::Mat page = testing::makeTexturedPage(kPageW, kPageH, 5);
         std::filesystem::create_directories(book / "TrackerData");
-        buildDataset({{"page", kWidth, "page.png", page}}, (book / "TrackerData/One").string());
-        const cv::Mat view = testing::viewOfPage(page, kWidth, kPageCentre, kPicture, kFov);
+        buildDataset({{"page", kCoverageWidth, "page.png", page}}, (book / "TrackerData/One").string());
+        const cv::Mat view = testing::viewOfPage(page, kCoverageWidth, kCoveragePageCentre, kPicture, kFov);
         videoOk = testing::writeVideo(book / "camera.avi", kPicture, 10, 10, [&](int) { return view; });
         std::ofstream(book / "book.json") << R"({ "name": "cover", "firstScene": "AR", "scenes": { "AR": "ar.json" },
             "settings": { "tracker.files": "TrackerData/One.dat,TrackerData/One.xml" } })";
@@ -88,7 +88,7 @@ TEST_P(PageCoverageTest, PageSizedContentCoversThePageWithinTwoPercent) {
 
     // The page's corners in the picture, from the pose the video was drawn with.
     const double f = kPicture.width / 2.0 / std::tan(kFov * CV_PI / 360);
-    const double halfW = kWidth / 2, halfH = kWidth * kPageH / kPageW / 2;
+    const double halfW = kCoverageWidth / 2, halfH = kCoverageWidth * kPageH / kPageW / 2;
     const struct {
         const char* node;
         double sx, sy;  // OpenCV page axes: x right, y down
@@ -96,8 +96,8 @@ TEST_P(PageCoverageTest, PageSizedContentCoversThePageWithinTwoPercent) {
     const Camera& eye = *run.findPath("Eye")->getComponent<Camera>();
     std::vector<Vec2> page, content;
     for (const auto& c : corners) {
-        const double x = kPageCentre[0] + c.sx * halfW, y = kPageCentre[1] + c.sy * halfH;
-        page.push_back(onScreen({kPicture.width / 2.0 + f * x / kPageCentre[2], kPicture.height / 2.0 + f * y / kPageCentre[2]},
+        const double x = kCoveragePageCentre[0] + c.sx * halfW, y = kCoveragePageCentre[1] + c.sy * halfH;
+        page.push_back(onScreen({kPicture.width / 2.0 + f * x / kCoveragePageCentre[2], kPicture.height / 2.0 + f * y / kCoveragePageCentre[2]},
                                 screen.width, screen.height));
         content.push_back(Vec2(eye.worldToScreenPoint(run.findPath(c.node)->position())));
     }

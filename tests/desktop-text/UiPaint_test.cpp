@@ -28,18 +28,18 @@
 namespace arbook {
 namespace {
 
-constexpr int kWidth = 200;
-constexpr int kHeight = 120;
+constexpr int kPaintWidth = 200;
+constexpr int kPaintHeight = 120;
 
 bool isBlack(const RgbaPixel& p) { return p.r < 16 && p.g < 16 && p.b < 16; }
 
 class UiPaintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.settings().set("screen.width", std::to_string(kWidth));
-        app.settings().set("screen.height", std::to_string(kHeight));
+        app.settings().set("screen.width", std::to_string(kPaintWidth));
+        app.settings().set("screen.height", std::to_string(kPaintHeight));
         std::string error;
-        target = GlTestTarget::make(kWidth, kHeight, error);
+        target = GlTestTarget::make(kPaintWidth, kPaintHeight, error);
         if (!target) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
         painter = GlUiPainter::create(error);
         ASSERT_TRUE(painter) << error;
@@ -71,7 +71,7 @@ protected:
     RgbaImage draw() {
         app.tick(1.0 / 60);
         target->bind();
-        painter->paint(app, kWidth, kHeight);
+        painter->paint(app, kPaintWidth, kPaintHeight);
         return target->read();
     }
 

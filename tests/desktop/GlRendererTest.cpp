@@ -30,14 +30,14 @@
 namespace arbook {
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kRenderSize = 64;
 const Color kRed{1, 0, 0, 1};
 
 class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.settings().set("screen.width", std::to_string(kSize));
-        app.settings().set("screen.height", std::to_string(kSize));
+        app.settings().set("screen.width", std::to_string(kRenderSize));
+        app.settings().set("screen.height", std::to_string(kRenderSize));
         std::filesystem::create_directories(book);
         app.settings().set("book.dir", book.string());
         std::string error;
@@ -66,10 +66,10 @@ protected:
     RgbaPixel frameCentre() {
         app.tick(1.0 / 60);
         const RgbaImage shot = display->screenshot();
-        EXPECT_EQ(shot.width, kSize);
-        EXPECT_EQ(shot.height, kSize);
+        EXPECT_EQ(shot.width, kRenderSize);
+        EXPECT_EQ(shot.height, kRenderSize);
         if (shot.empty()) return {};
-        return shot.atScreen(kSize / 2, kSize / 2);
+        return shot.atScreen(kRenderSize / 2, kRenderSize / 2);
     }
 
     void TearDown() override { std::filesystem::remove_all(book); }
@@ -141,8 +141,8 @@ TEST_F(GlRendererTest, BoxColliderGivesTheDrawnBoxItsSize) {
     const RgbaPixel centre = frameCentre();
     const RgbaImage shot = display->screenshot();
     EXPECT_EQ(centre, kRedPixel);
-    EXPECT_EQ(shot.atScreen(0, kSize / 2), kRedPixel);
-    EXPECT_EQ(shot.atScreen(kSize / 2, kSize - 4), kBlackPixel);
+    EXPECT_EQ(shot.atScreen(0, kRenderSize / 2), kRedPixel);
+    EXPECT_EQ(shot.atScreen(kRenderSize / 2, kRenderSize - 4), kBlackPixel);
 }
 
 TEST_F(GlRendererTest, UiImageRectangleHasItsColourOnTopOfTheScene) {
@@ -254,9 +254,9 @@ TEST_F(GlRendererTest, GltfCubeWithARedBaseColourFillsItsPixels) {
     r.node().addComponent<MeshFilter>().mesh = {"models/cube.gltf"};
     EXPECT_TRUE(litNear(frameCentre(), kRedPixel));
     const RgbaImage shot = display->screenshot();
-    for (auto [x, y] : {std::pair{kSize / 2 - 4, kSize / 2 - 4}, {kSize / 2 + 4, kSize / 2 + 4}})
+    for (auto [x, y] : {std::pair{kRenderSize / 2 - 4, kRenderSize / 2 - 4}, {kRenderSize / 2 + 4, kRenderSize / 2 + 4}})
         EXPECT_TRUE(litNear(shot.atScreen(x, y), kRedPixel)) << x << "," << y;
-    EXPECT_EQ(shot.atScreen(kSize / 2 + 12, kSize / 2), kBlackPixel);  // beside the cube
+    EXPECT_EQ(shot.atScreen(kRenderSize / 2 + 12, kRenderSize / 2), kBlackPixel);  // beside the cube
     // The material colour tints the model's own colour: no red in it leaves nothing.
     r.setColor({0, 1, 1, 1});
     EXPECT_TRUE(litNear(frameCentre(), kBlackPixel));
@@ -269,9 +269,9 @@ TEST_F(GlRendererTest, GltfNodeTransformMovesTheModel) {
     addCube(0, {1, 1, 1, 1}).node().addComponent<MeshFilter>().mesh = {"moved.gltf"};
     EXPECT_EQ(frameCentre(), kBlackPixel);
     const RgbaImage shot = display->screenshot();
-    EXPECT_TRUE(litNear(shot.atScreen(kSize / 2 + 18, kSize / 2), kRedPixel));  // the face turned to the camera
+    EXPECT_TRUE(litNear(shot.atScreen(kRenderSize / 2 + 18, kRenderSize / 2), kRedPixel));  // the face turned to the camera
     // The side facing the screen centre is seen slanted: lit less, but still the model's red.
-    const RgbaPixel side = shot.atScreen(kSize / 2 + 10, kSize / 2);
+    const RgbaPixel side = shot.atScreen(kRenderSize / 2 + 10, kRenderSize / 2);
     EXPECT_GT(side.r, 40);
     EXPECT_LT(side.r, 200);
     EXPECT_LE(side.g, kLitTolerance);
@@ -300,8 +300,8 @@ TEST_F(GlRendererTest, TexturedQuadShowsTheTexturesColoursWhereTheyLie) {
     r.node().addComponent<MeshFilter>().mesh = {"quad.gltf"};
     frameCentre();
     const RgbaImage shot = display->screenshot();
-    EXPECT_TRUE(litNear(shot.atScreen(kSize / 2 - 6, kSize / 2), kRedPixel));
-    EXPECT_TRUE(litNear(shot.atScreen(kSize / 2 + 6, kSize / 2), kBluePixel));
+    EXPECT_TRUE(litNear(shot.atScreen(kRenderSize / 2 - 6, kRenderSize / 2), kRedPixel));
+    EXPECT_TRUE(litNear(shot.atScreen(kRenderSize / 2 + 6, kRenderSize / 2), kBluePixel));
 }
 
 TEST_F(GlRendererTest, LineCoversAPixelOnItAndNotOneBesideIt) {
@@ -313,8 +313,8 @@ TEST_F(GlRendererTest, LineCoversAPixelOnItAndNotOneBesideIt) {
     line.color = {0, 1, 0, 1};
     const RgbaPixel green{0, 255, 0, 255};
     EXPECT_EQ(frameCentre(), green);
-    EXPECT_EQ(display->screenshot().atScreen(kSize / 2 + 10, kSize / 2), green);
-    EXPECT_EQ(display->screenshot().atScreen(kSize / 2, kSize / 2 + 8), kBlackPixel);
+    EXPECT_EQ(display->screenshot().atScreen(kRenderSize / 2 + 10, kRenderSize / 2), green);
+    EXPECT_EQ(display->screenshot().atScreen(kRenderSize / 2, kRenderSize / 2 + 8), kBlackPixel);
     // A camera without the line's layer does not draw it.
     n.setLayer(8);
     camera.cullingMask = 1 << 0;
@@ -331,8 +331,8 @@ TEST_F(GlRendererTest, CameraFeedIsTheBackgroundWhereNoObjectIs) {
     addCube(0, {0, 1, 0, 1});
     EXPECT_EQ(frameCentre(), (RgbaPixel{0, 255, 0, 255}));  // the cube in front of the picture
     const RgbaImage shot = display->screenshot();
-    EXPECT_EQ(shot.atScreen(2, kSize / 2), kBluePixel);
-    EXPECT_EQ(shot.atScreen(kSize - 3, kSize / 2), kRedPixel);
+    EXPECT_EQ(shot.atScreen(2, kRenderSize / 2), kBluePixel);
+    EXPECT_EQ(shot.atScreen(kRenderSize - 3, kRenderSize / 2), kRedPixel);
 }
 
 // The camera picture keeps every channel where it belongs, whatever order the GPU keeps texels in, and
@@ -340,9 +340,9 @@ TEST_F(GlRendererTest, CameraFeedIsTheBackgroundWhereNoObjectIs) {
 // flat quarters keeping its colour exactly out to the screen's edges; a new picture replaces it.
 TEST_F(GlRendererTest, CameraPictureShowsItsColoursPixelForPixelAndScaledUp) {
     auto& feed = static_cast<PictureFeed&>(app.services().provide<CameraFeed>(std::make_unique<PictureFeed>()));
-    RgbaImage picture{kSize, kSize, {}};
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    RgbaImage picture{kRenderSize, kRenderSize, {}};
+    for (int y = 0; y < kRenderSize; ++y) {
+        for (int x = 0; x < kRenderSize; ++x) {
             // Alpha varies too: the picture covers the scene's background whatever alpha it brings.
             picture.bytes.insert(picture.bytes.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4),
                                                        static_cast<std::uint8_t>(255 - x * 2 - y),
@@ -352,11 +352,11 @@ TEST_F(GlRendererTest, CameraPictureShowsItsColoursPixelForPixelAndScaledUp) {
     feed.frame = frameOf(picture, 1);
     app.tick(1.0 / 60);
     RgbaImage shot = display->screenshot();
-    ASSERT_EQ(shot.width, kSize);
-    ASSERT_EQ(shot.height, kSize);
+    ASSERT_EQ(shot.width, kRenderSize);
+    ASSERT_EQ(shot.height, kRenderSize);
     int wrong = 0;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < kRenderSize; ++y) {
+        for (int x = 0; x < kRenderSize; ++x) {
             RgbaPixel expected = picture.at(x, y);
             expected.a = 255;
             wrong += shot.at(x, y) == expected ? 0 : 1;
@@ -377,10 +377,10 @@ TEST_F(GlRendererTest, CameraPictureShowsItsColoursPixelForPixelAndScaledUp) {
     feed.frame = frameOf(quarters, 2);
     app.tick(1.0 / 60);
     shot = display->screenshot();
-    ASSERT_EQ(shot.width, kSize);
-    for (int y : {0, 12, 51, kSize - 1}) {
-        for (int x : {0, 12, 51, kSize - 1}) {
-            const RgbaPixel expected = y < kSize / 2 ? (x < kSize / 2 ? topLeft : topRight) : (x < kSize / 2 ? bottomLeft : bottomRight);
+    ASSERT_EQ(shot.width, kRenderSize);
+    for (int y : {0, 12, 51, kRenderSize - 1}) {
+        for (int x : {0, 12, 51, kRenderSize - 1}) {
+            const RgbaPixel expected = y < kRenderSize / 2 ? (x < kRenderSize / 2 ? topLeft : topRight) : (x < kRenderSize / 2 ? bottomLeft : bottomRight);
             EXPECT_EQ(shot.at(x, y), expected) << "at " << x << "," << y << " (rows from the top)";
         }
     }
@@ -504,7 +504,7 @@ TEST_F(GlRendererTest, DemoVideoScreenShowsTheFramesOwnColours) {
     ASSERT_TRUE(screen.node().addComponent<VideoPlayer>().open(MediaLocation::StreamingAssets, "clip.mp4", true));
     app.tick(1.0 / 60);
     const RgbaImage shot = display->screenshot();
-    ASSERT_EQ(shot.width, kSize);
+    ASSERT_EQ(shot.width, kRenderSize);
     // Points on the screen's front (1.6 x 0.9, facing -Z), a quarter of its height above and below
     // its middle, and to each side: the top of the video is at the top.
     for (float x : {-0.4f, 0.0f, 0.4f}) {
@@ -526,8 +526,8 @@ namespace {
 // desktop's.
 TEST(GlRendererEsContext, TheRendererBuildsAndDrawsOnAnEsContext) {
     App app;
-    app.settings().set("screen.width", std::to_string(kSize));
-    app.settings().set("screen.height", std::to_string(kSize));
+    app.settings().set("screen.width", std::to_string(kRenderSize));
+    app.settings().set("screen.height", std::to_string(kRenderSize));
     std::string error;
     WindowRequest request;
     request.es = true;
@@ -541,8 +541,8 @@ TEST(GlRendererEsContext, TheRendererBuildsAndDrawsOnAnEsContext) {
     app.createNode("Cube").addComponent<Renderer>().setColor(kRed);
     app.tick(1.0 / 60);
     const RgbaImage shot = display->screenshot();
-    ASSERT_EQ(shot.width, kSize);
-    EXPECT_EQ(shot.atScreen(kSize / 2, kSize / 2), kRedPixel);
+    ASSERT_EQ(shot.width, kRenderSize);
+    EXPECT_EQ(shot.atScreen(kRenderSize / 2, kRenderSize / 2), kRedPixel);
     EXPECT_EQ(shot.atScreen(1, 1), kBlackPixel);
 }
 

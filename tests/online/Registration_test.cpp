@@ -20,7 +20,7 @@
 namespace arbook::online_test {
 namespace {
 
-constexpr const char* kPath = "/api/ar/devices";
+constexpr const char* kDevicesPath = "/api/ar/devices";
 const std::string kNameLine = "กรุณาใส่ชื่อ-นามสกุล\n";
 const std::string kSchoolLine = "กรุณาใส่ชื่อโรงเรียน\n";
 
@@ -93,7 +93,7 @@ TEST(PollSystem, CheckingBuildsTheValidationLines) {
         Form f;
         f.fill(row.name, row.school);
         // A form that passes the check is sent, and the service takes it.
-        f.http.reply(kPath, 200, R"({"status":"200","message":"ok"})");
+        f.http.reply(kDevicesPath, 200, R"({"status":"200","message":"ok"})");
         f.poll->Submit();
         f.frames();
         EXPECT_EQ(f.poll->errorMsg, row.message);
@@ -142,7 +142,7 @@ TEST(PollSystem, OnlyStatus200Registers) {
         SceneManager::sceneName.clear();
         f.fill("ก", "ข");
         f.msg.text = "before";
-        f.http.reply(kPath, 200, row.body);
+        f.http.reply(kDevicesPath, 200, row.body);
         f.poll->Submit();
         f.frames();
         EXPECT_EQ(f.prefs.has("Poll"), row.registered);
@@ -165,7 +165,7 @@ TEST(PollSystem, ARegistrationTheStoreCannotKeepGoesOnAndSaysWhy) {
     Form f;
     static_cast<MemoryPreferenceStore&>(f.prefs).setDurable(false);
     f.fill("ก", "ข");
-    f.http.reply(kPath, 200, R"({"status":"200","message":"ok"})");
+    f.http.reply(kDevicesPath, 200, R"({"status":"200","message":"ok"})");
     f.poll->Submit();
     f.frames();
     EXPECT_EQ(f.scenesAsked, std::vector<std::string>{"Loading"});
@@ -177,7 +177,7 @@ TEST(PollSystem, NetworkFailureAndNonJsonStoreNothingAndSaySo) {
         Form f;
         f.fill("ก", "ข");
         f.http.setDown(down);
-        f.http.reply(kPath, 500, "<html>oops</html>");
+        f.http.reply(kDevicesPath, 500, "<html>oops</html>");
         f.poll->Submit();
         f.frames();
         EXPECT_FALSE(f.prefs.has("Poll"));

@@ -7,7 +7,7 @@
 using namespace arbook;
 
 namespace {
-constexpr double kFrame = 1.0 / 60;
+constexpr double kRoutineFrame = 1.0 / 60;
 
 // Counts live instances, to see that ended routines release their locals.
 struct Probe {
@@ -66,11 +66,11 @@ TEST(Routine, EachWaitResumesWhereDocumented) {
     const RoutineHandle h = o.startRoutine(steps(o));
     ASSERT_TRUE(h);
     EXPECT_EQ(o.trace, std::vector<std::string>{"a@0"});  // runs at once to the first wait
-    app.tick(kFrame);  // frame 1: next frame, then end of that frame
+    app.tick(kRoutineFrame);  // frame 1: next frame, then end of that frame
     EXPECT_EQ(o.trace, (std::vector<std::string>{"a@0", "b@1", "c@1"}));
     int frames = 1;
     while (o.routineRunning(h) && frames < 100) {
-        app.tick(kFrame);
+        app.tick(kRoutineFrame);
         ++frames;
     }
     // 0.5 s from frame 1 is frame 31 at 60 frames a second.
@@ -89,11 +89,11 @@ TEST(Routine, UntilChecksItsConditionFromTheNextFrame) {
     o.startRoutine(r(o, ready));
     EXPECT_TRUE(o.trace.empty());
     ready = false;
-    app.tick(kFrame);
-    app.tick(kFrame);
+    app.tick(kRoutineFrame);
+    app.tick(kRoutineFrame);
     EXPECT_TRUE(o.trace.empty());
     ready = true;
-    app.tick(kFrame);
+    app.tick(kRoutineFrame);
     EXPECT_EQ(o.trace, std::vector<std::string>{"ready@3"});
 }
 
@@ -103,10 +103,10 @@ TEST(Routine, WaitingOnAnotherRoutineAndStartingOneInline) {
     const RoutineHandle f = o.startRoutine(forever(o, "f"));
     o.startRoutine(waitsOn(o, f));
     o.startRoutine(parent(o));
-    app.tick(kFrame);
-    app.tick(kFrame);
+    app.tick(kRoutineFrame);
+    app.tick(kRoutineFrame);
     o.stopRoutine(f);
-    app.tick(kFrame);
+    app.tick(kRoutineFrame);
     const auto& t = o.trace;
     EXPECT_NE(std::find(t.begin(), t.end(), "child start@0"), t.end());
     EXPECT_NE(std::find(t.begin(), t.end(), "child end@2"), t.end());
@@ -122,20 +122,20 @@ TEST(Routine, EndsWithDeactivationOrDestructionButNotWithTheSwitch) {
     o.startRoutine(forever(o, "x"));
     o.startRoutine(forever(o, "y"));  // two routines of one owner
     o.setEnabled(false);
-    app.tick(kFrame);
+    app.tick(kRoutineFrame);
     EXPECT_EQ(app.routines().countOf(&o), 2u);
     n.setActive(false);
     EXPECT_EQ(app.routines().countOf(&o), 0u);
     EXPECT_EQ(Probe::live, 0);
     n.setActive(true);
-    app.tick(kFrame);  // ended routines never resume
+    app.tick(kRoutineFrame);  // ended routines never resume
     EXPECT_EQ(o.trace.back(), "y@1");
 
     o.startRoutine(forever(o, "z"));
     EXPECT_EQ(Probe::live, 1);
     n.destroy();
     EXPECT_EQ(Probe::live, 0);
-    app.tick(kFrame);
+    app.tick(kRoutineFrame);
 }
 
 TEST(Routine, StartingOnAnInactiveNodeIsRefused) {
@@ -160,8 +160,8 @@ TEST(Routine, StoppingItselfEndsAtItsNextWait) {
         co_await nextFrame();
         own.note("never");
     }(o, &h));
-    app.tick(kFrame);
-    app.tick(kFrame);
+    app.tick(kRoutineFrame);
+    app.tick(kRoutineFrame);
     EXPECT_EQ(o.trace, std::vector<std::string>{"after stop@1"});
     EXPECT_FALSE(o.routineRunning(h));
 }
@@ -185,7 +185,7 @@ TEST(Routine, ThrowingRoutineEndsAndIsLogged) {
         co_await nextFrame();
         throw std::runtime_error("boom");
     }());
-    app.tick(kFrame);
+    app.tick(kRoutineFrame);
     EXPECT_EQ(app.routines().count(), 0u);
     EXPECT_TRUE(app.log().contains("boom", LogLevel::Error));
 }
@@ -196,13 +196,13 @@ TEST(ScheduledCalls, FirstDelayThenPeriodUntilCancelled) {
     Owner& o = n.addComponent<Owner>();
     std::vector<std::uint64_t> frames;
     const TimerHandle t = o.schedule(1.0, 0.5, [&] { frames.push_back(app.frameCount()); });
-    for (int i = 0; i < 130; ++i) app.tick(kFrame);
+    for (int i = 0; i < 130; ++i) app.tick(kRoutineFrame);
     EXPECT_EQ(frames, (std::vector<std::uint64_t>{60, 90, 120}));
     n.setActive(false);  // deactivation does not cancel
-    for (int i = 0; i < 30; ++i) app.tick(kFrame);
+    for (int i = 0; i < 30; ++i) app.tick(kRoutineFrame);
     EXPECT_EQ(frames.size(), 4u);
     o.cancel(t);
-    for (int i = 0; i < 60; ++i) app.tick(kFrame);
+    for (int i = 0; i < 60; ++i) app.tick(kRoutineFrame);
     EXPECT_EQ(frames.size(), 4u);
 }
 
@@ -213,7 +213,7 @@ TEST(ScheduledCalls, DestroyingTheOwnerCancels) {
     int calls = 0;
     o.schedule(0.1, 0.1, [&] { ++calls; });
     n.destroy();
-    for (int i = 0; i < 30; ++i) app.tick(kFrame);
+    for (int i = 0; i < 30; ++i) app.tick(kRoutineFrame);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(app.timers().count(), 0u);
 }

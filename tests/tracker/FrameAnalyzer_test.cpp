@@ -24,7 +24,7 @@ const TwoPages& pages() {
 // pixels wide).
 constexpr double kCornerBound = 6.0;
 
-const char* name(TrackerStatus s) { return trackerStatusName(s).data(); }
+const char* statusName(TrackerStatus s) { return trackerStatusName(s).data(); }
 
 TEST(FrameAnalyzerTest, RecognisesAWarpedPageWithSmallCornerError) {
     struct View {
@@ -38,14 +38,14 @@ TEST(FrameAnalyzerTest, RecognisesAWarpedPageWithSmallCornerError) {
         FrameAnalyzer a(p.dataset, 60);
         const cv::Matx33d truth = placePage(p.pages[0].size(), {320, 240}, v.scale, v.degrees, v.tilt);
         a.process(p.frame(0, truth, 1), {true, true});
-        ASSERT_EQ(a.views()[0].status, TrackerStatus::Detected) << name(a.views()[0].status);
+        ASSERT_EQ(a.views()[0].status, TrackerStatus::Detected) << statusName(a.views()[0].status);
         EXPECT_EQ(a.views()[1].status, TrackerStatus::NoPose);
         ASSERT_TRUE(a.views()[0].pose);
         EXPECT_LT(p.cornerError(0, truth, a.views()[0].pose->homography), kCornerBound);
         // The next frames follow it.
         for (unsigned f = 2; f < 4; ++f) {
             a.process(p.frame(0, truth, f), {true, true});
-            ASSERT_EQ(a.views()[0].status, TrackerStatus::Tracked) << name(a.views()[0].status);
+            ASSERT_EQ(a.views()[0].status, TrackerStatus::Tracked) << statusName(a.views()[0].status);
             EXPECT_LT(p.cornerError(0, truth, a.views()[0].pose->homography), kCornerBound);
         }
     }
@@ -109,12 +109,12 @@ TEST(FrameAnalyzerTest, PageSlidingOutOfTheFrameAndBack) {
             bool inView = true;
             for (const cv::Point2d& c : projectCorners(truth, p.pages[0].size())) inView = inView && c.x >= 0 && c.x <= 640;
             const double bound = inView ? kCornerBound : 30.0;
-            EXPECT_LT(p.cornerError(0, truth, v.pose->homography), bound) << "x " << x << " " << name(v.status);
+            EXPECT_LT(p.cornerError(0, truth, v.pose->homography), bound) << "x " << x << " " << statusName(v.status);
         }
         if (seen.empty() || seen.back() != v.status) seen.push_back(v.status);
     }
     std::string sequence;
-    for (TrackerStatus s : seen) sequence += std::string(name(s)) + " ";
+    for (TrackerStatus s : seen) sequence += std::string(statusName(s)) + " ";
     // Found, followed, partly out, gone, found again as it comes back (with a third of it in view:
     // Limited, as its pixels cannot confirm a pose fitted to that third), partly out, followed.
     EXPECT_EQ(sequence, "Detected Tracked ExtendedTracked NoPose Limited ExtendedTracked Tracked ");
@@ -161,9 +161,9 @@ TEST(FrameAnalyzerTest, AMostlyHiddenPageIsLimitedThenRecoversWhenUncovered) {
     cv::rectangle(covered, cv::Point(cvRound(keep.x), 0), cv::Point(640, 480), cv::Scalar(90), cv::FILLED);
     cv::rectangle(covered, cv::Point(0, cvRound(keep.y)), cv::Point(640, 480), cv::Scalar(90), cv::FILLED);
     a.process(covered, {true, false});
-    EXPECT_EQ(a.views()[0].status, TrackerStatus::Limited) << name(a.views()[0].status);
+    EXPECT_EQ(a.views()[0].status, TrackerStatus::Limited) << statusName(a.views()[0].status);
     a.process(whole, {true, false});
-    EXPECT_NE(a.views()[0].status, TrackerStatus::NoPose) << name(a.views()[0].status);
+    EXPECT_NE(a.views()[0].status, TrackerStatus::NoPose) << statusName(a.views()[0].status);
 }
 
 // Blur is judged by the page's detail against its brightness: a page in dimmer light is as sharp as

@@ -17,12 +17,12 @@ namespace {
 
 using testing::placePage;
 
-const testing::TwoPages& two() {
+const testing::TwoPages& alignerPages() {
     static const testing::TwoPages p;
     return p;
 }
 
-const DatasetTarget& page0() { return two().dataset->targets()[0]; }
+const DatasetTarget& page0() { return alignerPages().dataset->targets()[0]; }
 
 // `h` with every corner of the page moved by up to `pixels` in a fixed pattern.
 cv::Matx33d disturbed(const cv::Matx33d& h, cv::Size page, double pixels) {
@@ -61,12 +61,12 @@ TEST(PageAligner, AGuessSomePixelsOffIsMendedToAFractionOfAPixel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const FlowPyramid pyramid = PageFollower::pyramid(two().frame(0, c.truth, 3));
+        const FlowPyramid pyramid = PageFollower::pyramid(alignerPages().frame(0, c.truth, 3));
         const cv::Matx33d guess = disturbed(c.truth, t.imageSize, c.off);
-        ASSERT_GT(two().cornerError(0, c.truth, guess), c.off * 0.9);
+        ASSERT_GT(alignerPages().cornerError(0, c.truth, guess), c.off * 0.9);
         const auto a = aligner.align(pyramid, guess);
         ASSERT_TRUE(a.has_value());
-        EXPECT_LT(two().cornerError(0, c.truth, a->homography), 0.5);
+        EXPECT_LT(alignerPages().cornerError(0, c.truth, a->homography), 0.5);
         EXPECT_GT(a->correlation, 0.8);
     }
 }
@@ -76,10 +76,10 @@ TEST(PageAligner, ALightingChangeIsTakenAsGainAndOffset) {
     const PageAligner aligner(t.picture, t.imageSize);
     const cv::Matx33d truth = placePage(t.imageSize, {320, 240}, 0.65, 10, 20);
     cv::Mat dim;
-    two().frame(0, truth, 4).convertTo(dim, -1, 0.45, 20);
+    alignerPages().frame(0, truth, 4).convertTo(dim, -1, 0.45, 20);
     const auto a = aligner.align(PageFollower::pyramid(dim), disturbed(truth, t.imageSize, 4));
     ASSERT_TRUE(a.has_value());
-    EXPECT_LT(two().cornerError(0, truth, a->homography), 0.5);
+    EXPECT_LT(alignerPages().cornerError(0, truth, a->homography), 0.5);
     EXPECT_NEAR(a->gain, 0.45, 0.1);
 }
 
@@ -88,7 +88,7 @@ TEST(PageAligner, WhereThePageIsNotNothingMatches) {
     const PageAligner aligner(t.picture, t.imageSize);
     const cv::Matx33d there = placePage(t.imageSize, {320, 240}, 0.7, 0, 0);
     // The other page in the same place: an alignment may settle, but it does not correlate.
-    const auto other = aligner.align(PageFollower::pyramid(two().frame(1, there, 5)), there);
+    const auto other = aligner.align(PageFollower::pyramid(alignerPages().frame(1, there, 5)), there);
     if (other) {
         EXPECT_LT(other->correlation, FrameAnalyzer::kSeenCorrelation);
     }
@@ -97,37 +97,37 @@ TEST(PageAligner, WhereThePageIsNotNothingMatches) {
     EXPECT_FALSE(aligner.align(PageFollower::pyramid(empty), there).has_value());
     // The page almost wholly out of the frame.
     const cv::Matx33d outside = placePage(t.imageSize, {320 + 620, 240}, 0.7, 0, 0);
-    EXPECT_FALSE(aligner.align(PageFollower::pyramid(two().frame(0, outside, 6)), outside).has_value());
+    EXPECT_FALSE(aligner.align(PageFollower::pyramid(alignerPages().frame(0, outside, 6)), outside).has_value());
 }
 
 TEST(PageAligner, AnEmptyPictureAlignsNothing) {
     const PageAligner aligner(cv::Mat(), {384, 512});
     const cv::Matx33d there = placePage({384, 512}, {320, 240}, 0.7, 0, 0);
-    EXPECT_FALSE(aligner.align(PageFollower::pyramid(two().frame(0, there, 7)), there).has_value());
+    EXPECT_FALSE(aligner.align(PageFollower::pyramid(alignerPages().frame(0, there, 7)), there).has_value());
 }
 
 TEST(PageAligner, TheAnalyzerReportsExactCornersOnTheFirstFrame) {
     const DatasetTarget& t = page0();
-    FrameAnalyzer analyzer(two().dataset, 60);
+    FrameAnalyzer analyzer(alignerPages().dataset, 60);
     const cv::Matx33d truth = placePage(t.imageSize, {320, 240}, 0.5, 15, 55);
-    analyzer.process(two().frame(0, truth, 8), {true, false});
+    analyzer.process(alignerPages().frame(0, truth, 8), {true, false});
     const TargetView& v = analyzer.views()[0];
     ASSERT_EQ(v.status, TrackerStatus::Detected);
     ASSERT_TRUE(v.pose.has_value());
-    EXPECT_LT(two().cornerError(0, truth, v.pose->homography), 0.5);
+    EXPECT_LT(alignerPages().cornerError(0, truth, v.pose->homography), 0.5);
 }
 
 TEST(PageAligner, ADatasetWithoutPicturesIsTrackedWithoutAlignment) {
     // A version 1 dataset holds no pictures: its pages are still found, with no alignment.
-    std::vector<DatasetTarget> targets = two().dataset->targets();
+    std::vector<DatasetTarget> targets = alignerPages().dataset->targets();
     for (DatasetTarget& t : targets) t.picture.release();
     const auto bare = std::make_shared<const TargetDataset>(std::move(targets));
     FrameAnalyzer analyzer(bare, 60);
     const cv::Matx33d truth = placePage(page0().imageSize, {320, 240}, 0.6, 5, 10);
-    analyzer.process(two().frame(0, truth, 9), {true, false});
+    analyzer.process(alignerPages().frame(0, truth, 9), {true, false});
     ASSERT_TRUE(analyzer.views()[0].pose.has_value());
     EXPECT_EQ(analyzer.views()[0].status, TrackerStatus::Detected);
-    EXPECT_LT(two().cornerError(0, truth, analyzer.views()[0].pose->homography), 5.0);
+    EXPECT_LT(alignerPages().cornerError(0, truth, analyzer.views()[0].pose->homography), 5.0);
 }
 
 }  // namespace

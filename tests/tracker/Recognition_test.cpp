@@ -14,13 +14,13 @@ namespace {
 
 using testing::placePage;
 
-const testing::TwoPages& two() {
+const testing::TwoPages& recognitionPages() {
     static const testing::TwoPages p;
     return p;
 }
 
 TEST(RecognitionTest, PagesTiltedUpToSixtyDegreesAreRecognisedOnTheFirstFrame) {
-    const testing::TwoPages& p = two();
+    const testing::TwoPages& p = recognitionPages();
     const cv::Size page = p.pages[0].size();
     // Tilted about the page's horizontal axis, either way, filling about a quarter of the view upright.
     const double tilts[] = {0, 30, 45, 55, 60, -50, -60};
@@ -48,7 +48,7 @@ TEST(RecognitionTest, TheKeyBitsGrowWithTheDatasetSoThatBucketsStayShort) {
 // share of them with many bits flipped and placed anywhere over the page: they draw stray votes and
 // fill buckets as other printed pages would, but none has the first page's features or geometry.
 TEST(RecognitionTest, AmongAThousandTargetsTheRightPageIsFound) {
-    const testing::TwoPages& p = two();
+    const testing::TwoPages& p = recognitionPages();
     std::vector<DatasetTarget> targets = p.dataset->targets();
     const DatasetTarget source = targets[1];
     cv::RNG rng(77);

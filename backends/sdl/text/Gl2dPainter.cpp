@@ -13,7 +13,7 @@ namespace arbook {
 
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+const char* kPainterVertexShader = R"(#version 330 core
 in vec2 aPosition;
 in vec2 aUv;
 in vec4 aColor;
@@ -33,7 +33,7 @@ void main() {
 // One picture read for every kind of fill: software GL runs both sides of a branch for each pixel,
 // so reading the texture in two branches cost two reads. A flat quad reads whatever texture is
 // bound (or none) and ignores it.
-const char* kFragmentShader = R"(#version 330 core
+const char* kPainterFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 flat in float vFill;
@@ -52,7 +52,7 @@ constexpr int kFloatsPerVertex = 9;
 
 std::unique_ptr<Gl2dPainter> Gl2dPainter::create(std::string& error) {
     std::unique_ptr<Gl2dPainter> p(new Gl2dPainter());
-    p->program_ = std::make_unique<GlProgram>(kVertexShader, kFragmentShader);
+    p->program_ = std::make_unique<GlProgram>(kPainterVertexShader, kPainterFragmentShader);
     if (!p->program_->valid()) {
         error = "2D shaders do not build: " + p->program_->error();
         return nullptr;

@@ -39,7 +39,7 @@ ARBOOK_REGISTER(Lesson2_11) {
 }
 
 namespace {
-void show(const Ref<Node>& panel, bool shown) {
+void showPanel(const Ref<Node>& panel, bool shown) {
     if (panel) panel->setActive(shown);
 }
 void setText(const Component& owner, const Ref<Text>& text, const char* field, std::string value) {
@@ -61,15 +61,15 @@ void Lesson2_11::onDisable() {
 void Lesson2_11::Prepare() {
     score = 0;
     state = "Ready";
-    show(canvasMain, true);
-    show(btnStart, true);
-    show(canvasResult, false);
+    showPanel(canvasMain, true);
+    showPanel(btnStart, true);
+    showPanel(canvasResult, false);
     setText(*this, scoreTextMain, "scoreTextMain", "0");
     setText(*this, timeText, "timeText", std::to_string(gameDuration));
 }
 
 void Lesson2_11::GameStart() {
-    show(btnStart, false);
+    showPanel(btnStart, false);
     // A second start while a game runs would double the spawning; the running one goes on instead.
     if (spawning_ || routineRunning(countdown_)) return;
     spawning_ = schedule(kFirstSpawn, delaySpawn, [this] { GenModel(); });
@@ -127,7 +127,7 @@ void Lesson2_11::EndGame() {
     if (routineRunning(countdown_)) stopRoutine(countdown_);
     countdown_ = RoutineHandle{};
     setText(*this, scoreText, "scoreText", formatNumber(score, "N0"));
-    show(canvasResult, true);
+    showPanel(canvasResult, true);
 }
 
 }  // namespace arbook
