@@ -20,7 +20,7 @@ using testing::ScratchFolder;
 // Frame i of the test video is flat, green 20 * i + 10 (which tells the frame), with red and blue
 // apart so that a swap of the two would show.
 cv::Mat countFrame(int i) { return cv::Mat(48, 64, CV_8UC3, cv::Scalar(200 - 10 * i, 20 * i + 10, 30 + 5 * i)); }
-int frameNumber(const cv::Mat& frame) { return static_cast<int>(std::lround((cv::mean(frame)[1] - 10) / 20)); }
+int bgrPictureNumber(const cv::Mat& frame) { return static_cast<int>(std::lround((cv::mean(frame)[1] - 10) / 20)); }
 
 constexpr int kNothing = -1, kEnded = -2;
 
@@ -73,11 +73,11 @@ TEST_F(PictureReaderTest, InLockStepEachFrameGetsWhatPollingTheFileGivesAtItsTim
         PixelFrame shown;
         for (double t : clock.times) {
             const cv::Mat picture = direct->poll(t);
-            expected.push_back(!picture.empty() ? frameNumber(picture) : direct->ended() ? kEnded : kNothing);
+            expected.push_back(!picture.empty() ? bgrPictureNumber(picture) : direct->ended() ? kEnded : kNothing);
             cv::Mat bgr;
             switch (reader.take(t, bgr, shown)) {
             case PictureReader::Taken::Picture:
-                got.push_back(frameNumber(bgr));
+                got.push_back(bgrPictureNumber(bgr));
                 EXPECT_EQ(shown.width, 64);
                 EXPECT_EQ(shown.height, 48);
                 EXPECT_EQ(shown.order, clock.order);
@@ -108,7 +108,7 @@ TEST_F(PictureReaderTest, APictureTakenStaysUnchangedWhileLaterOnesAreRead) {
     for (int i = 1; i <= 12; ++i) {
         if (reader.take(i / 10.0, bgr, later) != PictureReader::Taken::Picture) continue;
         ++taken;
-        EXPECT_EQ(frameNumber(bgr), i);
+        EXPECT_EQ(bgrPictureNumber(bgr), i);
         EXPECT_EQ(later.rgba, converted(bgr, PixelOrder::OpaqueBgra)) << "frame " << i;
         EXPECT_EQ(first.rgba, firstBytes) << "after frame " << i;
     }
@@ -156,15 +156,15 @@ TEST_F(PictureReaderTest, WithoutWaitingAFrameNeverWaitsAndTakesTheNewestReadyPi
     source.release();
     reader.waitIdle();
     ASSERT_EQ(reader.take(0.55, bgr, shown), PictureReader::Taken::Picture);
-    EXPECT_EQ(frameNumber(bgr), 0);  // read ahead for 0 s, late
+    EXPECT_EQ(bgrPictureNumber(bgr), 0);  // read ahead for 0 s, late
     reader.waitIdle();
     ASSERT_EQ(reader.take(0.56, bgr, shown), PictureReader::Taken::Picture);
-    EXPECT_EQ(frameNumber(bgr), 5);  // the one due at 0.55 s: 1 to 4 passed unseen
+    EXPECT_EQ(bgrPictureNumber(bgr), 5);  // the one due at 0.55 s: 1 to 4 passed unseen
     EXPECT_EQ(shown.rgba, converted(bgr, PixelOrder::Rgba));
     reader.waitIdle();
     EXPECT_EQ(reader.take(0.58, bgr, shown), PictureReader::Taken::Nothing);  // 6 is read, due at 0.6 s
     ASSERT_EQ(reader.take(0.6, bgr, shown), PictureReader::Taken::Picture);
-    EXPECT_EQ(frameNumber(bgr), 6);
+    EXPECT_EQ(bgrPictureNumber(bgr), 6);
 }
 #endif
 
