@@ -29,13 +29,13 @@ namespace arbook {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kSize = 96;
+constexpr int kModelShotSize = 96;
 
 class ContentModelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.settings().set("screen.width", std::to_string(kSize));
-        app.settings().set("screen.height", std::to_string(kSize));
+        app.settings().set("screen.width", std::to_string(kModelShotSize));
+        app.settings().set("screen.height", std::to_string(kModelShotSize));
         fs::create_directories(book / "models");
         for (const char* name : {"arm.gltf", "crate.gltf", "pane.gltf", "leaf.gltf"})
             fs::copy_file(fs::path(ARBOOK_SOURCE_DIR) / "books/demo/models" / name, book / "models" / name);
@@ -62,7 +62,7 @@ protected:
     void draw() {
         app.tick(1.0 / 60);
         shot = display->screenshot();
-        ASSERT_EQ(shot.width, kSize);
+        ASSERT_EQ(shot.width, kModelShotSize);
     }
     // The pixel the world point `p` is drawn at.
     RgbaPixel at(Vec3 p) const {
@@ -190,8 +190,8 @@ TEST_F(ContentModelsTest, MultisamplingShadesThePixelsAlongAnEdge) {
         box.node().setLocalEulerAngles({0, 0, 30});
         draw();
         std::set<int> reds;
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) reds.insert(shot.atScreen(x, y).r);
+        for (int y = 0; y < kModelShotSize; ++y) {
+            for (int x = 0; x < kModelShotSize; ++x) reds.insert(shot.atScreen(x, y).r);
         }
         box.node().setActive(false);
         return reds.size();

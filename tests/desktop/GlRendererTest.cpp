@@ -397,10 +397,10 @@ TEST_F(GlRendererTest, TheShownPartOfALargerPictureShowsPixelForPixel) {
         PixelOrder order;
     };
     const Case cases[] = {
-        {"wider, RGBA", kSize + 40, kSize, PixelOrder::Rgba},
-        {"wider, BGRA", kSize + 40, kSize, PixelOrder::OpaqueBgra},
-        {"taller, BGRA", kSize, kSize + 40, PixelOrder::OpaqueBgra},
-        {"taller, RGBA", kSize, kSize + 40, PixelOrder::Rgba},
+        {"wider, RGBA", kRenderSize + 40, kRenderSize, PixelOrder::Rgba},
+        {"wider, BGRA", kRenderSize + 40, kRenderSize, PixelOrder::OpaqueBgra},
+        {"taller, BGRA", kRenderSize, kRenderSize + 40, PixelOrder::OpaqueBgra},
+        {"taller, RGBA", kRenderSize, kRenderSize + 40, PixelOrder::Rgba},
     };
     std::uint64_t serial = 0;
     for (const Case& c : cases) {
@@ -424,12 +424,12 @@ TEST_F(GlRendererTest, TheShownPartOfALargerPictureShowsPixelForPixel) {
             feed.frame = frame;
             app.tick(1.0 / 60);
             const RgbaImage shot = display->screenshot();
-            ASSERT_EQ(shot.width, kSize);
-            ASSERT_EQ(shot.height, kSize);
-            const int dx = (c.width - kSize) / 2, dy = (c.height - kSize) / 2;
+            ASSERT_EQ(shot.width, kRenderSize);
+            ASSERT_EQ(shot.height, kRenderSize);
+            const int dx = (c.width - kRenderSize) / 2, dy = (c.height - kRenderSize) / 2;
             int wrong = 0;
-            for (int y = 0; y < kSize; ++y) {
-                for (int x = 0; x < kSize; ++x) wrong += shot.at(x, y) == colour(x + dx, y + dy) ? 0 : 1;
+            for (int y = 0; y < kRenderSize; ++y) {
+                for (int x = 0; x < kRenderSize; ++x) wrong += shot.at(x, y) == colour(x + dx, y + dy) ? 0 : 1;
             }
             EXPECT_EQ(wrong, 0) << c.name << ", picture " << version << ": top left " << int(shot.at(0, 0).r) << ","
                                 << int(shot.at(0, 0).g) << "," << int(shot.at(0, 0).b) << " for " << int(colour(dx, dy).r)
@@ -453,10 +453,10 @@ TEST_F(GlRendererTest, TheShownPartOfALargerPictureShowsPixelForPixel) {
     feed.frame = wide;
     app.tick(1.0 / 60);
     const RgbaImage shot = display->screenshot();
-    ASSERT_EQ(shot.width, kSize);
-    for (int y : {0, 30, kSize - 1}) {
+    ASSERT_EQ(shot.width, kRenderSize);
+    for (int y : {0, 30, kRenderSize - 1}) {
         for (int x : {2, 16, 28}) EXPECT_EQ(shot.at(x, y), columns[3]) << "at " << x << "," << y;
-        for (int x : {36, 50, kSize - 3}) EXPECT_EQ(shot.at(x, y), columns[4]) << "at " << x << "," << y;
+        for (int x : {36, 50, kRenderSize - 3}) EXPECT_EQ(shot.at(x, y), columns[4]) << "at " << x << "," << y;
         const RgbaPixel edge = shot.at(0, y);
         EXPECT_NEAR(edge.r, 0.375 * columns[2].r + 0.625 * columns[3].r, 8) << "row " << y;
         EXPECT_NEAR(edge.g, 0.375 * columns[2].g + 0.625 * columns[3].g, 8) << "row " << y;
