@@ -230,15 +230,15 @@ TEST(ScheduledCalls, CancelAllAfterSomeEndedTakesTheRestOfThatOwnerOnly) {
     a.schedule(0.5, 0.1, [&] { ++aCalls; });
     b.schedule(0.5, 0.1, [&] { ++bCalls; });
     a.cancel(cancelled);
-    app.tick(kFrame);
-    app.tick(kFrame);
+    app.tick(kRoutineFrame);
+    app.tick(kRoutineFrame);
     EXPECT_EQ(aCalls, 1);
     EXPECT_EQ(app.timers().count(), 2u);
     a.cancelAllScheduled();
     EXPECT_EQ(app.timers().count(), 1u);
     a.schedule(0.0, 0.0, [&] { aCalls += 10; });  // the owner may schedule again afterwards
     a.cancelAllScheduled();
-    for (int i = 0; i < 60; ++i) app.tick(kFrame);
+    for (int i = 0; i < 60; ++i) app.tick(kRoutineFrame);
     EXPECT_EQ(aCalls, 1);
     EXPECT_GT(bCalls, 0);
     EXPECT_EQ(app.timers().count(), 1u);

@@ -176,7 +176,7 @@ TEST(FrameAnalyzerTest, ADimmedPageStaysTrackedASmearedOneIsLimited) {
     ASSERT_EQ(a.views()[0].status, TrackerStatus::Detected);
     for (unsigned f = 2; f < 5; ++f) {
         a.process(p.frame(0, truth, f), {true, false});
-        ASSERT_EQ(a.views()[0].status, TrackerStatus::Tracked) << name(a.views()[0].status);
+        ASSERT_EQ(a.views()[0].status, TrackerStatus::Tracked) << statusName(a.views()[0].status);
     }
     // The light fading to 40% over a few frames.
     unsigned f = 5;
@@ -186,7 +186,7 @@ TEST(FrameAnalyzerTest, ADimmedPageStaysTrackedASmearedOneIsLimited) {
         p.frame(0, truth, f++).convertTo(dim, -1, gain);
         a.process(dim, {true, false});
         ASSERT_TRUE(a.views()[0].pose);
-        EXPECT_EQ(a.views()[0].status, TrackerStatus::Tracked) << name(a.views()[0].status);
+        EXPECT_EQ(a.views()[0].status, TrackerStatus::Tracked) << statusName(a.views()[0].status);
         EXPECT_LT(p.cornerError(0, truth, a.views()[0].pose->homography), kCornerBound);
     }
     // Then, in that light, the page smeared more and more (a shaking hand).
@@ -196,7 +196,7 @@ TEST(FrameAnalyzerTest, ADimmedPageStaysTrackedASmearedOneIsLimited) {
         cv::blur(smeared, smeared, cv::Size(side, side));
         a.process(smeared, {true, false});
     }
-    EXPECT_EQ(a.views()[0].status, TrackerStatus::Limited) << name(a.views()[0].status);
+    EXPECT_EQ(a.views()[0].status, TrackerStatus::Limited) << statusName(a.views()[0].status);
 }
 
 }  // namespace
