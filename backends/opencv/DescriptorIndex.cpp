@@ -20,9 +20,15 @@ constexpr int kPrefixBits = 16;
 // Page pixels within which two keypoints are one place of the page (seen in two views).
 constexpr float kSamePlace = 3.0f;
 
-// Built twice, the CPU's popcount instruction picked at load time where it has one: without it each
-// count is a call into the compiler's runtime, which made the distances most of the matching's cost.
-[[gnu::target_clones("popcnt", "default")]] int hamming(const std::uint8_t* a, const std::uint8_t* b) {
+// On x86-64, built twice, the CPU's popcount instruction picked at load time where it has one: without
+// it each count is a call into the compiler's runtime, which made the distances most of the matching's
+// cost. Other targets (the browser's wasm has a popcount of its own) build it once.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#define ARBOOK_POPCOUNT_CLONES [[gnu::target_clones("popcnt", "default")]]
+#else
+#define ARBOOK_POPCOUNT_CLONES
+#endif
+ARBOOK_POPCOUNT_CLONES int hamming(const std::uint8_t* a, const std::uint8_t* b) {
     int d = 0;
     for (int i = 0; i < kDescriptorBytes; i += 8) {
         std::uint64_t x = 0, y = 0;
@@ -32,6 +38,7 @@ constexpr float kSamePlace = 3.0f;
     }
     return d;
 }
+#undef ARBOOK_POPCOUNT_CLONES
 
 }  // namespace
 
