@@ -22,7 +22,6 @@
 #include "bench/tracker/SequenceCondition.h"
 #include "bench/tracker/SequenceRenderer.h"
 #include "bench/tracker/TiltPlot.h"
-#include "tools/pages/TextbookPage.h"
 
 using namespace arbook;
 
@@ -68,14 +67,7 @@ int main(int argc, char** argv) {
     }
 
     // The page the sequences show and two others the trackers also look for.
-    std::vector<cv::Mat> pages;
-    for (int i = 0; i < 3; ++i) {
-        PageStyle style;
-        style.seed = 42 + static_cast<std::uint64_t>(i);
-        style.pageNumber = std::to_string(12 + i);
-        pages.push_back(drawTextbookPage(style));
-    }
-    const BenchTargets targets = makeBenchTargets(pages);
+    const BenchTargets targets = makeTextbookBenchTargets();
     // The focal length found from the followed page, with a wrong one assumed: seconds of motion.
     const auto runSelfCalibrationBench = [&] {
         return runSelfCalibration(targets, {cv::Size(640, 480), cv::Size(1280, 720)}, {50, 70}, quick ? 3 : 6,

@@ -22,7 +22,6 @@
 #include "bench/tracker/SequenceCondition.h"
 #include "bench/tracker/SequenceRenderer.h"
 #include "bench/tracker/TrackerMetrics.h"
-#include "tools/pages/TextbookPage.h"
 
 using namespace arbook;
 
@@ -54,14 +53,7 @@ int main(int argc, char** argv) {
         std::cerr << "tracker_profile: no condition " << name << " at " << res << " (or no frames)\n";
         return 2;
     }
-    std::vector<cv::Mat> pages;
-    for (int i = 0; i < 3; ++i) {
-        PageStyle style;
-        style.seed = 42 + static_cast<std::uint64_t>(i);
-        style.pageNumber = std::to_string(12 + i);
-        pages.push_back(drawTextbookPage(style));
-    }
-    const BenchTargets targets = makeBenchTargets(pages);
+    const BenchTargets targets = makeTextbookBenchTargets();
     const SequenceRenderer renderer(targets.shown, *condition, size, frames, seed);
     std::vector<SequenceFrame> shots;
     for (int i = 0; i < frames; ++i) shots.push_back(renderer.render(i));

@@ -19,11 +19,11 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 
-def text_characters(spec):
-    directory, _, extensions = spec.partition(":")
+def text_characters(folder_and_extensions):
+    directory, _, extensions = folder_and_extensions.partition(":")
     endings = tuple(e if e.startswith(".") else "." + e for e in extensions.split(",") if e)
     if not os.path.isdir(directory) or not endings:
-        raise SystemExit(f"subset-font: --text-dir {spec!r}: want an existing folder, a colon and extensions")
+        raise SystemExit(f"subset-font: --text-dir {folder_and_extensions!r}: want an existing folder, a colon and extensions")
     found = set()
     for root, dirs, files in os.walk(directory):
         dirs.sort()
@@ -46,8 +46,8 @@ def main():
     args = parser.parse_args()
 
     wanted = set()
-    for spec in args.text_dir:
-        wanted |= text_characters(spec)
+    for text_dir in args.text_dir:
+        wanted |= text_characters(text_dir)
     # Controls and the replacement character (from bytes that were no UTF-8) are no text to draw.
     wanted = {c for c in wanted if ord(c) >= 0x20 and c != "\ufffd"}
 

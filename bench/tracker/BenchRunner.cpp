@@ -44,6 +44,17 @@ FrameOutput fromView(const TargetView& view, double ms) {
 
 }  // namespace
 
+BenchTargets makeTextbookBenchTargets() {
+    std::vector<cv::Mat> pages;
+    for (int i = 0; i < 3; ++i) {
+        PageStyle style;
+        style.seed = 42 + static_cast<std::uint64_t>(i);
+        style.pageNumber = std::to_string(12 + i);
+        pages.push_back(drawTextbookPage(style));
+    }
+    return makeBenchTargets(pages);
+}
+
 BenchTargets makeBenchTargets(const std::vector<cv::Mat>& pages) {
     BenchTargets t;
     t.dataset = std::make_shared<const TargetDataset>(buildDataset(datasetPages(pages, "bench"), "").dataset);

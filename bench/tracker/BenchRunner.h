@@ -22,6 +22,8 @@ struct BenchTargets {
 
 // Builds both trackers' data from `pages` (BGR); pages[0] is the one shown.
 BenchTargets makeBenchTargets(const std::vector<cv::Mat>& pages);
+// The bench's own three textbook pages (12, 13 and 14, fixed seeds); page 12 is the one shown.
+BenchTargets makeTextbookBenchTargets();
 
 // Renders `frames` frames of `condition` at `frameSize` and runs both trackers on each; writes a line
 // per frame (truth, statuses, errors, times) to `trace` when given.
